@@ -1,0 +1,77 @@
+// The PC text console the program runs on: screen, cursor, current attribute,
+// keyboard queue, speaker, clock and the random generator, over a Device.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+
+#include "device.h"
+#include "screen.h"
+#include "short_string.h"
+#include "text_attribute.h"
+
+namespace kroupel {
+
+class Console {
+public:
+    explicit Console(Device& device);
+
+    // Screen.
+    void clear_screen();
+    void move_cursor(int column, int row);
+    int cursor_column() const { return screen_.cursor_column; }
+    int cursor_row() const { return screen_.cursor_row; }
+    void set_text_color(int color);
+    void set_text_attribute(TextAttribute attribute);
+    TextAttribute text_attribute() const { return attribute_; }
+    void write_text(std::string_view cp437_text);
+    template <std::size_t N>
+    void write_text(const ShortString<N>& text) {
+        write_text(text.view());
+    }
+    void write_char(std::uint8_t ch);
+    void write_number(unsigned long number);
+    std::uint8_t char_at_cursor() const;
+    void set_cursor_lines(int start, int end);
+
+    // Keyboard.
+    bool key_pending();
+    std::uint8_t read_key();
+
+    // Speaker and clock.
+    void tone_start(unsigned hz);
+    void tone_stop();
+    void delay_ms(unsigned ms);
+    void get_date(int& year, int& month, int& day, int& weekday);
+    void get_time(int& hour, int& minute, int& second, int& hundredths);
+
+    // Random source: the same sequence in every run.
+    std::uint16_t random_below(std::uint16_t n);
+    std::uint32_t random_seed() const { return random_seed_; }
+
+    [[noreturn]] void exit_program(int code);
+
+    const Screen& screen() const { return screen_; }
+    // Shows what changed; the console does this itself wherever it waits.
+    void present();
+
+private:
+    // The program's time for a tone edge or the start of a delay: the end of
+    // the last delay while the program has only been computing since then,
+    // so that steps and clicks keep their exact lengths.
+    std::int64_t program_time_us();
+    void advance_cursor();
+    void note_activity() { empty_polls_ = 0; }
+
+    Device& device_;
+    Screen screen_;
+    TextAttribute attribute_;
+    std::deque<std::uint8_t> keys_;
+    std::uint32_t random_seed_ = 0;
+    std::int64_t last_delay_end_us_ = 0;
+    int empty_polls_ = 0;
+    bool screen_changed_ = true;
+};
+
+}  // namespace kroupel

@@ -1,0 +1,64 @@
+#include "shared_routines.h"
+
+#include "cursor_shapes.h"
+#include "key_codes.h"
+#include "melody.h"
+
+namespace kroupel {
+
+void flush_keyboard(Console& console) {
+    while (console.key_pending()) console.read_key();
+}
+
+void play_melody_until_key(Console& console) {
+    int index = 1;
+    flush_keyboard(console);
+    for (;;) {
+        console.tone_start(MELODY_FREQUENCIES[index]);
+        console.delay_ms(MELODY_DURATIONS[index]);
+        console.tone_stop();
+        console.delay_ms(MELODY_GAP_MS);
+        if (++index > MELODY_LENGTH) index = 1;
+        if (console.key_pending()) return;
+    }
+}
+
+void set_cursor_shape(Console& console, int shape) {
+    if (shape == CURSOR_BLOCK || shape == CURSOR_NORMAL || shape == CURSOR_HIDDEN)
+        console.set_cursor_lines(shape, CURSOR_END_LINE);
+}
+
+void type_text(Console& console, std::uint16_t sound_off, ShortString<255> text, int column,
+               int row, std::uint8_t& skip) {
+    bool skipping_allowed = skip != 0;
+    skip = 0;
+    for (std::size_t i = 1; i <= text.length(); ++i) {
+        console.move_cursor(column, row);
+        std::uint8_t ch = text.at(i);
+        console.write_char(ch);
+        if (sound_off == 0) console.tone_start(ch == ' ' ? 740 : 440);
+        console.delay_ms(20);
+        console.tone_stop();
+        console.delay_ms(20);
+        ++column;
+        if (skipping_allowed && console.key_pending() && console.read_key() == KEY_ESC) {
+            skip = 1;
+            break;
+        }
+    }
+}
+
+std::uint8_t read_screen_char(Console& console, int column, int row) {
+    console.move_cursor(column, row);
+    return console.char_at_cursor();
+}
+
+void death_tune(Console& console) {
+    for (unsigned hz : {500u, 400u, 300u, 200u}) {
+        console.tone_start(hz);
+        console.delay_ms(500);
+    }
+    console.tone_stop();
+}
+
+}  // namespace kroupel

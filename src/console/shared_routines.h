@@ -1,0 +1,45 @@
+// The small routines that every screen shares, over the console.
+#pragma once
+
+#include <cstdint>
+
+#include "console.h"
+#include "short_string.h"
+
+namespace kroupel {
+
+// The inputs of type_text. Every caller fills them and hands them over;
+// they keep their values between calls, so a caller typing several lines
+// sets only what changes.
+struct TypewriterInputs {
+    ShortString<255> message_text;
+    std::int16_t type_column = 0;
+    std::int16_t type_row = 0;
+    std::uint8_t type_skip = 0;
+};
+
+// Discards every pending key code, both codes of an extended key included.
+void flush_keyboard(Console& console);
+
+// Plays the tune from note 1, again and again, until a key is pending after a
+// note and its gap. Keys pending on entry are discarded; the key that ends
+// the tune stays pending.
+void play_melody_until_key(Console& console);
+
+// CURSOR_BLOCK, CURSOR_NORMAL or CURSOR_HIDDEN; any other value does nothing.
+void set_cursor_shape(Console& console, int shape);
+
+// Writes the text from (column, row) one character each 40 ms with a click
+// (740 Hz for a space, 440 Hz otherwise, silent with sound_off 1). With skip
+// 1 on entry, pending keys are read, one per character, and ESC ends the
+// text after the current character; skip is 1 on return exactly then.
+void type_text(Console& console, std::uint16_t sound_off, ShortString<255> text, int column,
+               int row, std::uint8_t& skip);
+
+// The character stored in a cell; the cursor stays on that cell.
+std::uint8_t read_screen_char(Console& console, int column, int row);
+
+// Four falling tones of 500 ms each, with no gap.
+void death_tune(Console& console);
+
+}  // namespace kroupel

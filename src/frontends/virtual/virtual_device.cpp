@@ -1,0 +1,68 @@
+#include "frontends/virtual/virtual_device.h"
+
+#include <algorithm>
+
+namespace kroupel {
+
+void VirtualDevice::key_at(std::int64_t at_ms, std::uint8_t code) {
+    ScheduledKey key{at_ms * 1000, code};
+    // Keep arrival order; keys at the same time arrive in the order given.
+    auto later = std::upper_bound(scheduled_.begin(), scheduled_.end(), key,
+                                  [](const ScheduledKey& a, const ScheduledKey& b) {
+                                      return a.at_us < b.at_us;
+                                  });
+    scheduled_.insert(later, key);
+}
+
+void VirtualDevice::extended_key_at(std::int64_t at_ms, std::uint8_t scan_code) {
+    key_at(at_ms, 0);
+    key_at(at_ms, scan_code);
+}
+
+void VirtualDevice::keys_at(std::int64_t at_ms, std::string_view plain_keys) {
+    for (char ch : plain_keys) key_at(at_ms, static_cast<std::uint8_t>(ch));
+}
+
+void VirtualDevice::present(const Screen&) { ++presents_; }
+
+void VirtualDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+    while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
+        queue.push_back(scheduled_.front().code);
+        scheduled_.pop_front();
+    }
+}
+
+void VirtualDevice::wait_for_input() {
+    if (scheduled_.empty()) throw NoKeyToCome(clock_ms());
+    clock_us_ = std::max(clock_us_, scheduled_.front().at_us);
+}
+
+void VirtualDevice::sleep_until_us(std::int64_t time_us) { clock_us_ = std::max(clock_us_, time_us); }
+
+void VirtualDevice::tone_start(unsigned hz, std::int64_t at_us) {
+    if (tone_sounding()) {
+        if (tones_.back().hz == hz) return;  // the speaker already holds this pitch
+        tones_.back().stop_ms = at_us / 1000;
+    }
+    tones_.push_back(ToneRecord{at_us / 1000, -1, hz});
+}
+
+void VirtualDevice::tone_stop(std::int64_t at_us) {
+    if (tone_sounding()) tones_.back().stop_ms = at_us / 1000;
+}
+
+LocalTime VirtualDevice::local_time() {
+    LocalTime t = start_time_;
+    std::int64_t centiseconds = (((std::int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 100 +
+                                 t.hundredths + clock_us_ / 10000) %
+                                (24 * 60 * 60 * 100);
+    t.hundredths = int(centiseconds % 100);
+    t.second = int(centiseconds / 100 % 60);
+    t.minute = int(centiseconds / 6000 % 60);
+    t.hour = int(centiseconds / 360000);
+    return t;
+}
+
+void VirtualDevice::end_program(int code) { throw ProgramEnded{code}; }
+
+}  // namespace kroupel

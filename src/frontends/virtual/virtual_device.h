@@ -1,0 +1,83 @@
+// A device for tests: a virtual clock in milliseconds that only delays and
+// idle waits move, keys scheduled at virtual times, a log of every tone and
+// a date and time a test can set. Nothing here waits in real time.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+
+namespace kroupel {
+
+struct ToneRecord {
+    std::int64_t start_ms;
+    std::int64_t stop_ms;  // -1 while the tone still sounds
+    unsigned hz;
+    std::int64_t length_ms() const { return stop_ms - start_ms; }
+    friend bool operator==(const ToneRecord&, const ToneRecord&) = default;
+};
+
+// Thrown when the program waits for a key that no test has scheduled: a
+// test must not hang.
+struct NoKeyToCome : std::runtime_error {
+    explicit NoKeyToCome(std::int64_t at_ms)
+        : std::runtime_error("the program waits for a key, and none is scheduled (at " +
+                             std::to_string(at_ms) + " ms)"),
+          clock_ms(at_ms) {}
+    std::int64_t clock_ms;
+};
+
+// Thrown by end_program so that a test can see the exit code.
+struct ProgramEnded {
+    int code;
+};
+
+class VirtualDevice : public Device {
+public:
+    // Keys: a byte, an extended key (0 and its scan code), or a text of plain
+    // keys, each arriving once the clock has reached at_ms.
+    void key_at(std::int64_t at_ms, std::uint8_t code);
+    void extended_key_at(std::int64_t at_ms, std::uint8_t scan_code);
+    void keys_at(std::int64_t at_ms, std::string_view plain_keys);
+    // Keys that have not yet reached the program's queue.
+    std::size_t keys_to_come() const { return scheduled_.size(); }
+
+    std::int64_t clock_ms() const { return clock_us_ / 1000; }
+    const std::vector<ToneRecord>& tones() const { return tones_; }
+    void clear_tones() { tones_.clear(); }
+    bool tone_sounding() const { return !tones_.empty() && tones_.back().stop_ms < 0; }
+    int presents() const { return presents_; }
+
+    // The clock's date and time at virtual time 0; the time of day runs on
+    // with the virtual clock.
+    void set_local_time(const LocalTime& at_start) { start_time_ = at_start; }
+
+    void present(const Screen& screen) override;
+    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void wait_for_input() override;
+    std::int64_t now_us() override { return clock_us_; }
+    void sleep_until_us(std::int64_t time_us) override;
+    void tone_start(unsigned hz, std::int64_t at_us) override;
+    void tone_stop(std::int64_t at_us) override;
+    LocalTime local_time() override;
+    [[noreturn]] void end_program(int code) override;
+
+private:
+    struct ScheduledKey {
+        std::int64_t at_us;
+        std::uint8_t code;
+    };
+
+    std::int64_t clock_us_ = 0;
+    std::deque<ScheduledKey> scheduled_;  // in order of arrival
+    std::vector<ToneRecord> tones_;
+    LocalTime start_time_{};
+    int presents_ = 0;
+};
+
+}  // namespace kroupel

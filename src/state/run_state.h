@@ -1,0 +1,56 @@
+// The state that lives for the whole run of the program, handed to every
+// screen together with the console. Nothing here is saved.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/shared_routines.h"
+#include "console/short_string.h"
+#include "console/text_attribute.h"
+
+namespace kroupel {
+
+struct Settings {
+    std::uint16_t sound_off = 0;    // 1: silent
+    std::uint16_t letter_keys = 0;  // 1: Z/X/P/L steering, 0: arrow keys
+    ShortString<15> control_label;
+    ShortString<15> sound_label;
+    TextAttribute menu_attribute = 0;
+};
+
+struct HighScoreEntry {
+    ShortString<10> name;
+    ShortString<4> score;  // four digits, leading zeros
+    ShortString<8> time;   // hh:mm:ss
+    ShortString<10> date;  // dd-mm-yyyy
+};
+
+inline constexpr int HIGH_SCORE_SLOTS = 6;  // 1..5 ranked and shown, 6 only reset
+inline constexpr int RANKED_SLOTS = 5;
+
+// Slots are numbered 1..6 as the table is shown; index 0 is unused.
+struct HighScoreTable {
+    std::array<HighScoreEntry, HIGH_SCORE_SLOTS + 1> slots{};
+    HighScoreEntry& operator[](int slot) { return slots[slot]; }
+    const HighScoreEntry& operator[](int slot) const { return slots[slot]; }
+};
+
+inline constexpr int MENU_SLOTS = 6;
+// The texts of the menu bar, slots 1..6; an empty text is a slot not in use.
+using MenuItems = std::array<ShortString<12>, MENU_SLOTS + 1>;
+
+struct RunState {
+    Settings settings;
+    HighScoreTable high_scores;
+    MenuItems menu_items{};
+    std::uint8_t menu_selection = 0;
+    std::uint8_t menu_accepted = 0;
+    std::uint16_t last_score = 0;
+    std::uint16_t from_game = 0;
+    std::uint16_t quit_confirmed = 0;
+    ShortString<255> end_time;
+    TypewriterInputs typewriter;
+};
+
+}  // namespace kroupel
