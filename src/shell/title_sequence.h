@@ -1,0 +1,12 @@
+// The opening screen: presenter line, sliding banner, version, tune until a key.
+#pragma once
+
+#include "console/console.h"
+
+namespace kroupel {
+
+// Leaves the cursor hidden, light green on black current, and the key that
+// ended the tune pending.
+void title_sequence(Console& console);
+
+}  // namespace kroupel
