@@ -1,0 +1,39 @@
+// Turns the bytes a terminal sends for key presses into DOS key codes.
+//
+// Arrows, Home, End and the like come as escape sequences that start with
+// the same byte as the ESC key. A sequence arrives in one burst, so an ESC
+// that nothing follows within ESC_TIMEOUT_US is the ESC key itself. The
+// decoder is plain data fed with bytes and their arrival time, so that it
+// can be tested without a terminal.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace kroupel {
+
+inline constexpr std::int64_t ESC_TIMEOUT_US = 15000;
+
+struct KeyDecoder {
+    std::string pending;  // an unfinished escape or UTF-8 sequence
+    std::int64_t last_byte_us = 0;
+};
+
+// Decodes bytes that arrived at now_us; appends the key codes to keys
+// (an extended key as 0 and its scan code).
+void decode_key_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_us,
+                      std::deque<std::uint8_t>& keys);
+
+// Ends a sequence that has waited ESC_TIMEOUT_US for its next byte: a lone
+// ESC becomes the ESC key, anything else is dropped.
+void decode_key_timeout(KeyDecoder& decoder, std::int64_t now_us, std::deque<std::uint8_t>& keys);
+
+// When decode_key_timeout will have something to do; -1 when nothing waits.
+std::int64_t key_decoder_deadline_us(const KeyDecoder& decoder);
+
+// Forgets a half-received sequence (after the terminal was away).
+void reset_key_decoder(KeyDecoder& decoder);
+
+}  // namespace kroupel

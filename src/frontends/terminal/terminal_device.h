@@ -1,0 +1,96 @@
+// The console on a real terminal: ncursesw draws the cells, key bytes are
+// read and decoded here, tones go to the speaker on the sound card.
+//
+// The program's clock stands still while the terminal is too small for
+// 80x25 or the program is suspended, so that nothing timed is cut short.
+#pragma once
+
+#include <termios.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+
+#include "console/device.h"
+#include "frontends/audio/speaker.h"
+#include "frontends/terminal/cell_style.h"
+#include "frontends/terminal/key_decoder.h"
+
+namespace kroupel {
+
+class TerminalDevice : public Device {
+public:
+    // Takes over the terminal on standard input and output; prints one line
+    // and exits with code 1 when it cannot drive it.
+    TerminalDevice();
+    ~TerminalDevice() override;
+    TerminalDevice(const TerminalDevice&) = delete;
+    TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+    void present(const Screen& screen) override;
+    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void wait_for_input() override;
+    std::int64_t now_us() override;
+    void sleep_until_us(std::int64_t time_us) override;
+    void tone_start(unsigned hz, std::int64_t at_us) override;
+    void tone_stop(std::int64_t at_us) override;
+    LocalTime local_time() override;
+    [[noreturn]] void end_program(int code) override;
+
+private:
+    void set_up_colors();
+    void handle_signals();
+    // Sleeps in the kernel until key bytes, a signal or timeout_us (-1: no
+    // limit) and reads the bytes that came.
+    // Bytes that came are decoded, or dropped unless keep_keys.
+    void wait_for_events(std::int64_t timeout_us, bool keep_keys);
+    void read_input(bool keep_keys);
+    void take_new_size();
+    bool too_small() const;
+    // After a resize or a suspension: waits while the terminal is too
+    // small, then draws everything again.
+    void fit_to_terminal();
+    void wait_while_too_small();
+    void show_size_message();
+    void suspend();
+    void redraw_all();
+    void draw(const Screen& screen);
+    void draw_cell(int column, int row, const Cell& cell);
+    void show_cursor(const Screen& screen);
+    void stop_time();
+    void restart_time();
+    void leave_terminal();
+    void restore_for_good();
+    [[noreturn]] void finish_by_signal(int signal_number);
+    // Lets the speaker feed the sound card; the longest sleep it allows.
+    std::int64_t service_speaker(std::int64_t timeout_us);
+
+    std::unique_ptr<Speaker> speaker_;
+    KeyDecoder decoder_;
+    std::deque<std::uint8_t> decoded_;
+
+    Screen shown_;             // what the terminal shows, to draw only what changed
+    bool has_shown_ = false;
+    bool full_redraw_ = true;
+    bool cursor_look_known_ = false;
+    CursorLook cursor_look_ = CursorLook::Bar;
+
+    int rows_ = 0, columns_ = 0;
+    bool in_terminal_ = false;
+    bool restored_ = false;
+    bool unicode_ = false;
+    ColorDepth depth_ = ColorDepth::None;
+    short pair_of_[8][16] = {};  // [background][foreground], terminal colours
+    const char* cursor_style_ = nullptr;  // terminfo Ss, Se
+    const char* cursor_style_reset_ = nullptr;
+    bool cursor_style_used_ = false;
+
+    std::int64_t paused_total_us_ = 0;
+    std::int64_t paused_since_us_ = 0;
+    int pause_depth_ = 0;
+
+    termios original_modes_{};
+    int saved_stderr_ = -1;
+};
+
+}  // namespace kroupel
