@@ -1,0 +1,187 @@
+#include "frontends/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <vector>
+
+#include "console/key_codes.h"
+
+namespace kroupel {
+namespace {
+
+using Codes = std::vector<int>;
+
+// Decodes bytes that arrive together, then lets every wait run out.
+Codes decode_all(std::string_view bytes) {
+    KeyDecoder decoder;
+    std::deque<std::uint8_t> keys;
+    decode_key_bytes(decoder, bytes, 1000, keys);
+    decode_key_timeout(decoder, 1000 + ESC_TIMEOUT_US, keys);
+    return Codes(keys.begin(), keys.end());
+}
+
+Codes ext(int scan) { return {0, scan}; }
+
+TEST(KeyDecoder, PlainKeysAndTheirDosCodes) {
+    struct Case {
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"a", {'a'}},        {"Z", {'Z'}},      {" ", {' '}},   {"~", {'~'}},
+        {"\r", {13}},        {"\n", {13}},      {"\r\n", {13, 13}},
+        {"\x08", {8}},       {"\x7f", {8}},     {"\t", {9}},
+        {"\x13", {19}},      {"\x11", {17}},    // Ctrl-S and Ctrl-Q are keys, not flow control
+        {std::string_view("\0", 1), {}},        // would pose as the first half of an extended key
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(c.bytes);
+
+    for (int ch = 32; ch <= 126; ++ch) {
+        char byte = static_cast<char>(ch);
+        EXPECT_EQ(decode_all(std::string_view(&byte, 1)), Codes{ch});
+    }
+}
+
+TEST(KeyDecoder, KnownSequencesBecomeExtendedKeys) {
+    struct Case {
+        std::string_view bytes;
+        int scan;
+    };
+    const Case cases[] = {
+        {"\x1b[A", SCAN_UP},       {"\x1b[B", SCAN_DOWN},      {"\x1b[C", SCAN_RIGHT},
+        {"\x1b[D", SCAN_LEFT},     {"\x1b[H", SCAN_HOME},      {"\x1b[F", SCAN_END},
+        {"\x1bOA", SCAN_UP},       {"\x1bOB", SCAN_DOWN},      {"\x1bOC", SCAN_RIGHT},
+        {"\x1bOD", SCAN_LEFT},     {"\x1bOH", SCAN_HOME},      {"\x1bOF", SCAN_END},
+        {"\x1b[1~", SCAN_HOME},    {"\x1b[2~", SCAN_INSERT},   {"\x1b[3~", SCAN_DELETE},
+        {"\x1b[4~", SCAN_END},     {"\x1b[5~", SCAN_PAGE_UP},  {"\x1b[6~", SCAN_PAGE_DOWN},
+        {"\x1b[7~", SCAN_HOME},    {"\x1b[8~", SCAN_END},
+        {"\x1bOP", 59},            {"\x1bOQ", 60},             {"\x1bOR", 61},
+        {"\x1bOS", 62},            {"\x1b[11~", 59},           {"\x1b[12~", 60},
+        {"\x1b[13~", 61},          {"\x1b[14~", 62},           {"\x1b[15~", 63},
+        {"\x1b[17~", 64},          {"\x1b[18~", 65},           {"\x1b[19~", 66},
+        {"\x1b[20~", 67},          {"\x1b[21~", 68},
+        {"\x1b[[A", 59},           {"\x1b[[B", 60},            {"\x1b[[C", 61},
+        {"\x1b[[D", 62},           {"\x1b[[E", 63},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), ext(c.scan)) << testing::PrintToString(c.bytes);
+}
+
+TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
+    const std::string long_one = "\x1b[" + std::string(40, '1') + "~";
+    const std::string_view cases[] = {
+        "\x1b[1;5A",   // Ctrl-Up
+        "\x1b[24~",    // F12
+        "\x1b[Z",      // Shift-Tab
+        "\x1bx",       // Alt-x
+        "\x1b[?1;2c",  // a terminal's answer
+        "\x1b[200~",   // start of a paste
+        "\x1bO2P",     // Shift-F1
+        "\x1b[[Z",
+        "\x1b[E",      // the middle of the keypad
+        long_one,
+    };
+    for (std::string_view bytes : cases) {
+        EXPECT_EQ(decode_all(bytes), Codes{}) << testing::PrintToString(bytes);
+        // Nothing of it leaks into the key after it.
+        EXPECT_EQ(decode_all(std::string(bytes) + "k"), Codes{'k'}) << testing::PrintToString(bytes);
+    }
+}
+
+TEST(KeyDecoder, LoneEscArrivesWhenNothingFollowsInTime) {
+    KeyDecoder decoder;
+    std::deque<std::uint8_t> keys;
+    decode_key_bytes(decoder, "\x1b", 5000, keys);
+    EXPECT_TRUE(keys.empty());
+    EXPECT_EQ(key_decoder_deadline_us(decoder), 5000 + ESC_TIMEOUT_US);
+    decode_key_timeout(decoder, 5000 + ESC_TIMEOUT_US - 1, keys);
+    EXPECT_TRUE(keys.empty());
+    decode_key_timeout(decoder, 5000 + ESC_TIMEOUT_US, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{27});
+    EXPECT_EQ(key_decoder_deadline_us(decoder), -1);
+    EXPECT_LT(ESC_TIMEOUT_US, 30000);  // a lone ESC within 30 ms of the key press
+}
+
+TEST(KeyDecoder, TimingDecidesBetweenEscPlusKeyAndASequence) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, std::string_view>> reads;  // at us, bytes
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"a sequence in pieces, each in time", {{0, "\x1b"}, {5000, "["}, {10000, "A"}}, ext(SCAN_UP)},
+        {"ESC, then a key too late to belong to it", {{0, "\x1b"}, {20000, "a"}}, {27, 'a'}},
+        {"ESC, then an arrow too late", {{0, "\x1b"}, {20000, "\x1b[B"}}, {27, 0, SCAN_DOWN}},
+        {"two ESCs at once", {{0, "\x1b\x1b"}}, {27, 27}},
+        {"ESC and Enter at once", {{0, "\x1b\r"}}, {27, 13}},
+        {"a sequence left unfinished", {{0, "\x1b["}, {20000, "A"}}, {'A'}},
+        {"a sequence broken by Enter", {{0, "\x1b[1\r"}}, {13}},
+        {"a sequence broken by ESC", {{0, "\x1b[1\x1b[C"}}, ext(SCAN_RIGHT)},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        std::deque<std::uint8_t> keys;
+        std::int64_t last = 0;
+        for (auto [at, bytes] : c.reads) {
+            decode_key_bytes(decoder, bytes, at, keys);
+            last = at;
+        }
+        decode_key_timeout(decoder, last + ESC_TIMEOUT_US, keys);
+        EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes) << c.name;
+        EXPECT_TRUE(decoder.pending.empty()) << c.name;
+    }
+}
+
+TEST(KeyDecoder, Utf8BecomesCodePage437OrNothing) {
+    struct Case {
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"á", {0xA0}},          {"í", {0xA1}},           {"█", {0xDB}},
+        {"ü", {0x81}},          {"±", {0xF1}},           {"€", {}},
+        {"😀", {}},             {"♪", {}},               // 13 in the page, but not Enter
+        {"\x80", {}},           {"\xff", {}},            {"\xc0\x80", {}},  // stray and overlong
+        {"\xe0\x80\x80", {}},   {"\xed\xa0\x80", {}},    {"\xf4\x90\x80\x80", {}},
+        {"\xc3" "a", {'a'}},    {"\xc3\x1b[A", ext(SCAN_UP)},
+        {"\xe2\x96", {}},       {"xá\xe2y", {'x', 0xA0, 'y'}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(c.bytes);
+
+    KeyDecoder decoder;  // one character split over two reads
+    std::deque<std::uint8_t> keys;
+    decode_key_bytes(decoder, "\xc3", 0, keys);
+    decode_key_bytes(decoder, "\xa1", 100, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{0xA0});
+}
+
+TEST(KeyDecoder, ArbitraryBytesNeverBreakTheExtendedKeyPairs) {
+    std::set<int> scans = {SCAN_HOME, SCAN_UP,     SCAN_PAGE_UP, SCAN_LEFT,  SCAN_RIGHT,
+                           SCAN_END,  SCAN_DOWN,   SCAN_PAGE_DOWN, SCAN_INSERT, SCAN_DELETE};
+    for (int f = SCAN_F1; f <= SCAN_F10; ++f) scans.insert(f);
+    std::mt19937 random(1234);
+    const std::string alphabet = "\x1b[O~;0123456789ABCDHFPQRSx\r\x7f\xc3\xa1\xe2\x96\x88\x80\xff";
+    KeyDecoder decoder;
+    std::deque<std::uint8_t> keys;
+    std::int64_t now = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string bytes;
+        for (int n = int(random() % 4) + 1; n > 0; --n) bytes += alphabet[random() % alphabet.size()];
+        now += std::int64_t(random() % 25000);
+        decode_key_bytes(decoder, bytes, now, keys);
+        if (random() % 2) decode_key_timeout(decoder, now + std::int64_t(random() % 30000), keys);
+        ASSERT_LE(decoder.pending.size(), 16u);
+    }
+    decode_key_timeout(decoder, now + ESC_TIMEOUT_US, keys);
+    EXPECT_TRUE(decoder.pending.empty());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != 0) continue;
+        ASSERT_LT(i + 1, keys.size());
+        EXPECT_TRUE(scans.count(keys[i + 1])) << int(keys[i + 1]);
+        ++i;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
