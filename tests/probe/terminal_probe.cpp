@@ -5,7 +5,7 @@
 //   time T            the program's clock in ms (after Ctrl-T)
 //   delayed T         after Ctrl-D, once a delay of 200 ms has passed
 // Ctrl-B shows the block cursor, Ctrl-E hides it, Ctrl-N brings back the
-// normal one; Ctrl-Q ends the probe with exit code 0 (all after their key line).
+// normal one; Ctrl-X ends the probe with exit code 0 (all after their key line).
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,8 +13,11 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/cp437.h"
 #include "console/cursor_shapes.h"
 #include "frontends/terminal/terminal_device.h"
+
+using kroupel::operator""_cp;
 
 namespace {
 
@@ -40,7 +43,7 @@ int main(int argc, char** argv) {
     console.write_text("KEY PROBE");
     console.set_text_attribute(0x0F);
     console.move_cursor(3, 25);
-    console.write_text("Ctrl-Q ends");
+    console.write_text("Ctrl-X ends ╔═╗ á"_cp);
     console.move_cursor(1, 3);
     console.present();
     report("ready");
@@ -64,7 +67,7 @@ int main(int argc, char** argv) {
                 console.delay_ms(200);
                 report("delayed " + std::to_string(device.now_us() / 1000));
                 break;
-            case 17: console.exit_program(0);
+            case 24: console.exit_program(0);
             default: break;
         }
     }

@@ -347,8 +347,10 @@ void TerminalDevice::show_cursor(const Screen& screen) {
             case CursorLook::Bar: curs_set(1); break;
         }
         if (look != CursorLook::Hidden && cursor_style_ != nullptr) {
-            // 1: blinking block, 3: blinking underline, as on the PC.
+            // 1: blinking block, 3: blinking underline, as on the PC. putp
+            // goes through stdio, not through ncurses' own buffer.
             putp(tiparm(cursor_style_, look == CursorLook::Block ? 1 : 3));
+            std::fflush(stdout);
             cursor_style_used_ = true;
         }
         cursor_look_ = look;
@@ -440,7 +442,10 @@ LocalTime TerminalDevice::local_time() {
 
 void TerminalDevice::leave_terminal() {
     if (!in_terminal_) return;
-    if (cursor_style_used_ && cursor_style_reset_ != nullptr) putp(cursor_style_reset_);
+    if (cursor_style_used_ && cursor_style_reset_ != nullptr) {
+        putp(cursor_style_reset_);
+        std::fflush(stdout);
+    }
     curs_set(1);
     endwin();  // screen, echo and line mode as they were
     in_terminal_ = false;

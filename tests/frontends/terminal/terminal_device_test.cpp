@@ -1,0 +1,308 @@
+// The terminal device on a pseudo-terminal, through the probe program
+// (tests/probe/terminal_probe.cpp), which reports every key code it gets.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/pty_child.h"
+
+namespace kroupel {
+namespace {
+
+using testing::PtyChild;
+using testing::PtyOptions;
+
+PtyOptions probe_options() {
+    PtyOptions options;
+    options.report_pipe = true;
+    return options;
+}
+
+struct Probe {
+    PtyChild child;
+    explicit Probe(PtyOptions options = probe_options()) : child({KROUPEL_PROBE, "3"}, options) {}
+
+    void expect_ready() {
+        ASSERT_EQ(child.next_report(), std::optional<std::string>("ready"))
+            << ::testing::PrintToString(child.output());
+    }
+
+    // The key codes the probe reports until it has reported count of them.
+    std::vector<int> keys(std::size_t count) {
+        std::vector<int> codes;
+        while (codes.size() < count) {
+            std::optional<std::string> line = child.next_report();
+            if (!line) break;
+            if (line->starts_with("key ")) codes.push_back(std::stoi(line->substr(4)));
+        }
+        return codes;
+    }
+
+    std::int64_t program_time_ms() {
+        child.send("\x14");  // Ctrl-T
+        EXPECT_EQ(keys(1), std::vector<int>{20});
+        std::optional<std::string> line = child.next_report();
+        if (!line || !line->starts_with("time ")) {
+            ADD_FAILURE() << "no time reported";
+            return -1;
+        }
+        return std::stoll(line->substr(5));
+    }
+};
+
+// The terminal's own modes while a shell has it: what must come back.
+void expect_modes_restored(const termios& modes) {
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+    EXPECT_TRUE(modes.c_lflag & ISIG);
+    EXPECT_TRUE(modes.c_lflag & IEXTEN);
+    EXPECT_TRUE(modes.c_iflag & IXON);
+}
+
+// The end of the output leaves the alternate screen and shows the normal
+// cursor in its normal shape (xterm's terminfo strings).
+void expect_screen_restored(const std::string& output) {
+    std::size_t leave = output.rfind("\x1b[?1049l");
+    ASSERT_NE(leave, std::string::npos);
+    EXPECT_NE(output.find("\x1b[?25h", output.rfind("\x1b[?25l") + 1), std::string::npos);
+    EXPECT_NE(output.find("\x1b[2 q"), std::string::npos);
+    // Nothing is drawn after the screen is given back.
+    EXPECT_EQ(output.find("KEY PROBE", leave), std::string::npos);
+}
+
+TEST(TerminalDevice, KeysArriveAsDosKeyCodes) {
+    struct Case {
+        std::string_view bytes;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"a", {'a'}},
+        {"Z9 ~", {'Z', '9', ' ', '~'}},
+        {"\r", {13}},
+        {"\n", {13}},
+        {"\x08", {8}},
+        {"\x7f", {8}},
+        {"\x13", {19}},  // Ctrl-S reaches the program instead of freezing the output
+        {"\x11", {17}},  // and Ctrl-Q
+        {"\x1b[A", {0, 72}},
+        {"\x1b[B", {0, 80}},
+        {"\x1b[C", {0, 77}},
+        {"\x1b[D", {0, 75}},
+        {"\x1bOA", {0, 72}},
+        {"\x1b[H", {0, 71}},
+        {"\x1b[F", {0, 79}},
+        {"\x1b[1~", {0, 71}},
+        {"\x1b[4~", {0, 79}},
+        {"\x1b[2~", {0, 82}},
+        {"\x1b[3~", {0, 83}},
+        {"\x1b[5~", {0, 73}},
+        {"\x1b[6~", {0, 81}},
+        {"\x1bOP", {0, 59}},
+        {"\x1bOS", {0, 62}},
+        {"\x1b[15~", {0, 63}},
+        {"\x1b[21~", {0, 68}},
+        {"á", {0xA0}},
+        {"█", {0xDB}},
+        {"€k", {'k'}},               // no such character in code page 437
+        {"\x1b[1;5Ak", {'k'}},       // an unknown sequence goes whole
+        {"\x1b[24~k", {'k'}},
+        {"\xff\x80\xc3k", {'k'}},    // broken bytes
+        {"\x1b[A\x1b[B", {0, 72, 0, 80}},
+    };
+    Probe probe;
+    probe.expect_ready();
+    for (const Case& c : cases) {
+        probe.child.send(c.bytes);
+        EXPECT_EQ(probe.keys(c.codes.size()), c.codes) << ::testing::PrintToString(c.bytes);
+    }
+    // Nothing more came than each case said.
+    probe.child.send("q");
+    EXPECT_EQ(probe.keys(1), std::vector<int>{'q'});
+}
+
+TEST(TerminalDevice, LoneEscArrivesWithin30Ms) {
+    Probe probe;
+    probe.expect_ready();
+    for (int round = 0; round < 3; ++round) {
+        auto sent = std::chrono::steady_clock::now();
+        probe.child.send("\x1b");
+        EXPECT_EQ(probe.keys(1), std::vector<int>{27});
+        auto latency = std::chrono::steady_clock::now() - sent;
+        EXPECT_LT(latency, std::chrono::milliseconds(30));
+        // An arrow right after it is still an arrow.
+        probe.child.send("\x1b[D");
+        EXPECT_EQ(probe.keys(2), (std::vector<int>{0, 75}));
+    }
+}
+
+TEST(TerminalDevice, TooSmallTerminalShowsSizesAndStopsTheProgramsTime) {
+    Probe probe;
+    probe.expect_ready();
+    std::int64_t before = probe.program_time_ms();
+
+    probe.child.send("\x04");  // Ctrl-D: a delay of 200 ms
+    EXPECT_EQ(probe.keys(1), std::vector<int>{4});
+    std::size_t mark = probe.child.mark();
+    probe.child.resize(20, 60);
+    EXPECT_TRUE(probe.child.wait_for_output("Terminal too small: 60x20", mark));
+    EXPECT_TRUE(probe.child.wait_for_output("needs 80x25", mark));
+    probe.child.send("x");  // typed at the message: dropped
+    // The delay does not end while the program's time stands still.
+    EXPECT_EQ(probe.child.next_report(300), std::nullopt);
+
+    mark = probe.child.mark();
+    probe.child.resize(30, 100);  // larger than needed is fine
+    EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE", mark));  // drawn again
+    std::optional<std::string> delayed = probe.child.next_report();
+    ASSERT_TRUE(delayed && delayed->starts_with("delayed ")) << delayed.value_or("nothing");
+    std::int64_t at = std::stoll(delayed->substr(8));
+    // The console may start a delay up to 5 ms back, at the end of its last wait.
+    EXPECT_GE(at - before, 195);
+    EXPECT_LT(at - before, 290);  // the 300 ms at the message did not count
+
+    probe.child.send("y");
+    EXPECT_EQ(probe.keys(1), std::vector<int>{'y'});
+}
+
+TEST(TerminalDevice, StartingTooSmallWaitsUntilTheTerminalFits) {
+    PtyOptions options = probe_options();
+    options.rows = 10;
+    options.columns = 40;
+    Probe probe(options);
+    EXPECT_TRUE(probe.child.wait_for_output("Terminal too small: 40x10"));
+    EXPECT_EQ(probe.child.next_report(100), std::nullopt);
+    probe.child.resize(25, 80);
+    probe.expect_ready();
+    EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE"));
+}
+
+TEST(TerminalDevice, ResizeRedrawsEverything) {
+    Probe probe;
+    probe.expect_ready();
+    ASSERT_TRUE(probe.child.wait_for_output("KEY PROBE"));
+    for (auto [rows, columns] : {std::pair{30, 100}, {25, 80}}) {
+        std::size_t mark = probe.child.mark();
+        probe.child.resize(rows, columns);
+        EXPECT_TRUE(probe.child.wait_for_output("\x1b[H\x1b[2J", mark)) << rows;  // cleared
+        EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE", mark)) << rows;
+        EXPECT_TRUE(probe.child.wait_for_output("Ctrl-X ends", mark)) << rows;
+    }
+}
+
+TEST(TerminalDevice, CursorShapes) {
+    Probe probe;
+    probe.expect_ready();
+    // The normal cursor: a blinking underline.
+    EXPECT_TRUE(probe.child.wait_for_output("\x1b[3 q"));
+    struct Case {
+        std::string_view key;
+        std::vector<std::string_view> sequences;
+    };
+    const Case cases[] = {
+        {"\x02", {"\x1b[1 q"}},               // Ctrl-B: block
+        {"\x05", {"\x1b[?25l"}},              // Ctrl-E: hidden
+        {"\x0e", {"\x1b[?25h", "\x1b[3 q"}},  // Ctrl-N: the normal one again
+    };
+    for (const Case& c : cases) {
+        std::size_t mark = probe.child.mark();
+        probe.child.send(c.key);
+        probe.keys(1);
+        for (std::string_view sequence : c.sequences)
+            EXPECT_TRUE(probe.child.wait_for_output(sequence, mark)) << ::testing::PrintToString(sequence);
+    }
+}
+
+TEST(TerminalDevice, CodePage437ShowsAsUnicodeOrAsciiStandIns) {
+    struct Case {
+        const char* locale;
+        std::string_view expected;
+        std::string_view absent;
+    };
+    // The probe writes "╔═╗ á" in its last row.
+    const Case cases[] = {
+        {"C.UTF-8", "╔═╗ á", "+=+ a"},
+        {"C", "+=+ a", "\xe2\x95"},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.locale = c.locale;
+        Probe probe(options);
+        probe.expect_ready();
+        EXPECT_TRUE(probe.child.wait_for_output(c.expected)) << c.locale;
+        EXPECT_EQ(probe.child.output().find(c.absent), std::string::npos) << c.locale;
+    }
+}
+
+TEST(TerminalDevice, EveryWayOutRestoresTheTerminal) {
+    struct Case {
+        const char* name;
+        std::string_view key;  // typed, or empty for a signal sent
+        int signal_number;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"end_program", "\x18", 0, "exit 0"},
+        {"Ctrl-C", "\x03", 0, "signal 2"},
+        {"Ctrl-\\", "\x1c", 0, "signal 3"},
+        {"SIGTERM", "", SIGTERM, "signal 15"},
+        {"SIGHUP", "", SIGHUP, "signal 1"},
+        {"SIGINT", "", SIGINT, "signal 2"},
+    };
+    for (const Case& c : cases) {
+        Probe probe;
+        probe.expect_ready();
+        if (c.signal_number != 0) kill(probe.child.program_pid(), c.signal_number);
+        else probe.child.send(c.key);
+        std::optional<int> status = probe.child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
+        expect_modes_restored(probe.child.modes());
+        expect_screen_restored(probe.child.output());
+    }
+}
+
+TEST(TerminalDevice, EndsWhenTheTerminalGoesAway) {
+    Probe probe;
+    probe.expect_ready();
+    auto closed = std::chrono::steady_clock::now();
+    probe.child.close_terminal();
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status) << "still running a second after its terminal closed";
+    EXPECT_LT(std::chrono::steady_clock::now() - closed, std::chrono::seconds(1));
+}
+
+TEST(TerminalDevice, CtrlZSuspendsWithTheTerminalRestoredAndFgRedraws) {
+    PtyOptions options = probe_options();
+    options.job_control = true;
+    Probe probe(options);
+    probe.expect_ready();
+    std::int64_t before = probe.program_time_ms();
+
+    std::size_t suspended = probe.child.mark();
+    probe.child.send("\x1a");
+    ASSERT_TRUE(probe.child.wait_stopped());
+    expect_modes_restored(probe.child.modes());
+    EXPECT_TRUE(probe.child.wait_for_output("\x1b[?1049l", suspended));
+    probe.child.pass_time(200);
+
+    std::size_t mark = probe.child.mark();
+    kill(probe.child.program_pid(), SIGCONT);  // what fg does
+    EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE", mark));
+    std::int64_t after = probe.program_time_ms();
+    EXPECT_LT(after - before, 150);  // the time stopped did not count
+    termios modes = probe.child.modes();
+    EXPECT_FALSE(modes.c_lflag & (ECHO | ICANON));
+    EXPECT_FALSE(modes.c_iflag & IXON);
+
+    probe.child.send("\x18");
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
+}  // namespace
+}  // namespace kroupel
