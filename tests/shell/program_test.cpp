@@ -12,9 +12,7 @@ namespace {
 
 using testing::ProgramRun;
 
-// Keys at virtual time 1 s and later: the title (when there is one) waits
-// for the first of them; everything else reacts in order.
-constexpr std::int64_t LATER = 1'000'000;
+constexpr std::int64_t LATER = ProgramRun::MENU_KEYS_MS;
 
 TEST(Program, StartUpResetsTheTableWithTodaysDateAndSetsTheDefaults) {
     ProgramRun p;
@@ -65,8 +63,9 @@ TEST(Program, MainMenuScreen) {
 
 TEST(Program, KeysPendingBeforeTheMenuAreDiscarded) {
     ProgramRun p;
-    p.vc.device.extended_key_at(0, SCAN_RIGHT);  // would move the bar if read
-    p.vc.device.key_at(0, KEY_ENTER);            // would start the game if read
+    // Typed during the title, together with the key that ends it.
+    p.vc.device.extended_key_at(ProgramRun::TITLE_KEY_MS, SCAN_RIGHT);
+    p.vc.device.key_at(ProgramRun::TITLE_KEY_MS, KEY_ENTER);
     p.run();
     EXPECT_EQ(p.vc.attribute_at(1, 13), HIGHLIGHT);
     EXPECT_EQ(p.vc.keys_to_come(), 0u);

@@ -14,7 +14,15 @@ struct ProgramRun {
     bool ended = false;
     int exit_code = -1;
 
-    ProgramRun() { vc.device.set_local_time({2026, 3, 5, 4, 14, 30, 0, 0}); }
+    // A space ends the title's tune at TITLE_KEY_MS; keys for the menu are
+    // scheduled from MENU_KEYS_MS on, after the title has surely ended.
+    static constexpr std::int64_t TITLE_KEY_MS = 5'000;
+    static constexpr std::int64_t MENU_KEYS_MS = 10'000;
+
+    ProgramRun() {
+        vc.device.set_local_time({2026, 3, 5, 4, 14, 30, 0, 0});
+        vc.device.key_at(TITLE_KEY_MS, ' ');
+    }
 
     void run() {
         try {
