@@ -1,12 +1,11 @@
 #include "shell/program.h"
 
-#include <string>
-
 #include "console/box_line.h"
 #include "console/cp437.h"
 #include "console/cursor_shapes.h"
 #include "console/shared_routines.h"
 #include "game/game_loop.h"
+#include "scores/high_score_table_reset.h"
 #include "scores/results_screen.h"
 #include "shell/instructions_screen.h"
 #include "shell/quit_confirmation.h"
@@ -20,19 +19,6 @@ namespace {
 
 inline constexpr auto MAKERS_NOTICE = "(c) MELDANIX 1992"_cp;
 static_assert(MAKERS_NOTICE.size() == 17);
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-void reset_high_score_table(Console& console, HighScoreTable& table) {
-    for (int slot = 1; slot <= HIGH_SCORE_SLOTS; ++slot) {
-        int year, month, day, weekday;
-        console.get_date(year, month, day, weekday);
-        table[slot].name = "??????????";
-        table[slot].score = "0000";
-        table[slot].time = "00:00:00";
-        table[slot].date = two_digits(day) + "-" + two_digits(month) + "-" + std::to_string(year);
-    }
-}
 
 void set_defaults(RunState& state) {
     state.settings.control_label = "Kurzorove sipky";
