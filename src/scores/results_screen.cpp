@@ -1,8 +1,133 @@
 #include "scores/results_screen.h"
 
+#include "console/cp437.h"
+#include "console/cursor_shapes.h"
+#include "console/shared_routines.h"
+#include "scores/high_score_ranking.h"
+#include "widgets/line_editor.h"
+
 namespace kroupel {
 
-// Placeholder until the results screen is built: back to the menu at once.
-void results_screen(Console&, RunState&, std::uint16_t, std::uint16_t) {}
+namespace {
+
+constexpr auto VERDICT_QUALIFIED = "TO SI ZASLOUZI ZAPIS DO TABULKY NEJLEPSICH !"_cp;
+constexpr auto VERDICT_NOT_QUALIFIED = "TO JE SICE HEZKE, ALE UZ TO TU JEDNOU BYLO !"_cp;
+
+constexpr int TABLE_COLUMN = 20;
+constexpr std::size_t TABLE_WIDTH = 45;  // columns 20 to 64
+
+// The frame above the data rows, rows 5 to 11.
+constexpr auto TABLE_HEAD_5 = "╒═══════════════════════════════════════════╕"_cp;
+constexpr auto TABLE_HEAD_6 = "│           TABULKA  NEJLEPSICH             │"_cp;
+constexpr auto TABLE_HEAD_7 = "╞════════════╤══════╤═══════════════════════╡"_cp;
+constexpr auto TABLE_HEAD_8 = "│            │      │         KDY ?         │"_cp;
+constexpr auto TABLE_HEAD_9 = "│   KDO ?    │ JAK? ├────────────┬──────────┤"_cp;
+constexpr auto TABLE_HEAD_10 = "│            │      │   DATUM    │   CAS    │"_cp;
+constexpr auto TABLE_HEAD_11 = "╞════════════╪══════╪════════════╪══════════╡"_cp;
+constexpr auto TABLE_SEPARATOR = "├────────────┼──────┼────────────┼──────────┤"_cp;
+constexpr auto TABLE_BOTTOM = "└────────────┴──────┴────────────┴──────────┘"_cp;
+
+static_assert(TABLE_HEAD_5.size() == TABLE_WIDTH && TABLE_HEAD_6.size() == TABLE_WIDTH &&
+              TABLE_HEAD_7.size() == TABLE_WIDTH && TABLE_HEAD_8.size() == TABLE_WIDTH &&
+              TABLE_HEAD_9.size() == TABLE_WIDTH && TABLE_HEAD_10.size() == TABLE_WIDTH &&
+              TABLE_HEAD_11.size() == TABLE_WIDTH && TABLE_SEPARATOR.size() == TABLE_WIDTH &&
+              TABLE_BOTTOM.size() == TABLE_WIDTH);
+
+void type_line(Console& console, RunState& state, std::string_view text, int column, int row) {
+    TypewriterInputs& typewriter = state.typewriter;
+    typewriter.message_text = text;
+    typewriter.type_column = static_cast<std::int16_t>(column);
+    typewriter.type_row = static_cast<std::int16_t>(row);
+    typewriter.type_skip = 0;  // keys typed meanwhile stay pending for the editor
+    type_text(console, state.settings.sound_off, typewriter.message_text, typewriter.type_column,
+              typewriter.type_row, typewriter.type_skip);
+}
+
+void write_line(Console& console, int row, std::string_view text) {
+    console.move_cursor(TABLE_COLUMN, row);
+    console.write_text(text);
+}
+
+void draw_table(Console& console, const HighScoreTable& table) {
+    write_line(console, 5, TABLE_HEAD_5);
+    write_line(console, 6, TABLE_HEAD_6);
+    write_line(console, 7, TABLE_HEAD_7);
+    write_line(console, 8, TABLE_HEAD_8);
+    write_line(console, 9, TABLE_HEAD_9);
+    write_line(console, 10, TABLE_HEAD_10);
+    write_line(console, 11, TABLE_HEAD_11);
+    for (int row : {13, 15, 17, 19}) write_line(console, row, TABLE_SEPARATOR);
+    write_line(console, 21, TABLE_BOTTOM);
+    // The fields have fixed widths (10, 4, 10, 8), so the bars of a data row
+    // fall on the frame's vertical lines.
+    for (int slot = 1; slot <= RANKED_SLOTS; ++slot) {
+        const HighScoreEntry& entry = table[slot];
+        console.move_cursor(TABLE_COLUMN, 10 + 2 * slot);
+        console.write_text("│ "_cp);
+        console.write_text(entry.name);
+        console.write_text(" │ "_cp);
+        console.write_text(entry.score);
+        console.write_text(" │ "_cp);
+        console.write_text(entry.date);
+        console.write_text(" │ "_cp);
+        console.write_text(entry.time);
+        console.write_text(" │"_cp);
+    }
+}
+
+// Asks for the initials of a result that enters the table at its rank.
+void take_initials(Console& console, RunState& state, const ShortString<4>& score_text) {
+    HighScoreTable& table = state.high_scores;
+    console.set_text_color(3);
+    int rank = find_rank(table, score_text);
+    insert_result(table, rank, score_text, state.end_time);
+    ShortString<255> initials;
+    console.move_cursor(22, 13);
+    console.write_text("Tvoje inicialy ? .........."_cp);
+    console.set_text_color(12);
+    // No flush first: keys typed while the texts were typed are the first initials.
+    bool accepted = false;
+    edit_line(console, 39, 13, initials, 10, accepted);
+    store_initials(table, rank, initials);  // after ESC too: the name is then blank
+}
+
+}  // namespace
+
+void results_screen(Console& console, RunState& state, std::uint16_t from_game,
+                    std::uint16_t score) {
+    console.clear_screen();
+    console.set_text_color(14);
+    set_cursor_shape(console, CURSOR_BLOCK);
+    if (from_game == 1) {
+        ShortString<4> score_text = format_score(score);
+        ShortString<255> announcement("TVUJ  VYKON:  "_cp);
+        announcement.append(score_text);
+        type_line(console, state, announcement, 35, 1);
+        bool qualified = score_qualifies(state.high_scores, score_text);
+        std::string_view verdict = qualified ? VERDICT_QUALIFIED : VERDICT_NOT_QUALIFIED;
+        type_line(console, state, verdict, 20, 3);
+        // A result that does not enter the table leaves both texts above it.
+        if (qualified) {
+            take_initials(console, state, score_text);
+            console.clear_screen();
+        }
+    }
+
+    set_cursor_shape(console, CURSOR_HIDDEN);
+    console.set_text_color(10);
+    draw_table(console, state.high_scores);
+    console.set_text_color(143);
+    console.move_cursor(26, 24);
+    console.write_text("Stiskni cokoli pro návrat do menu"_cp);
+
+    // The key that ends the wait stays pending; the main loop discards it.
+    if (state.settings.sound_off == 1) {
+        flush_keyboard(console);
+        while (!console.key_pending()) {
+        }
+    } else {
+        play_melody_until_key(console);
+    }
+}
 
 }  // namespace kroupel

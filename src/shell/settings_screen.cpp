@@ -1,8 +1,120 @@
 #include "shell/settings_screen.h"
 
+#include <cstdint>
+
+#include "console/cp437.h"
+#include "console/key_codes.h"
+#include "console/shared_routines.h"
+#include "console/text_attribute.h"
+
 namespace kroupel {
 
-// Placeholder until the settings box is built: back to the menu at once.
-void settings_screen(Console&, Settings&) {}
+namespace {
+
+constexpr std::uint8_t STEERING_LINE = 1;
+constexpr std::uint8_t SOUND_LINE = 2;
+
+constexpr auto ARROW_KEYS_LABEL = "Kurzorove sipky"_cp;
+constexpr auto LETTER_KEYS_LABEL = "        Z,X,L,P"_cp;
+constexpr auto SOUND_ON_LABEL = "         Zapnut"_cp;
+constexpr auto SOUND_OFF_LABEL = "         Vypnut"_cp;
+
+// Both lines are 25 cells wide whatever the label, so a redraw leaves
+// nothing of the old label behind.
+void draw_steering_line(Console& console, const Settings& settings, TextAttribute attribute) {
+    console.set_text_attribute(attribute);
+    console.move_cursor(20, 20);
+    ShortString<25> line("Ovladani: "_cp);
+    line.append(settings.control_label.view());
+    console.write_text(line);
+}
+
+void draw_sound_line(Console& console, const Settings& settings, TextAttribute attribute) {
+    console.set_text_attribute(attribute);
+    console.move_cursor(20, 21);
+    ShortString<25> line("Zvuk    : "_cp);
+    line.append(settings.sound_label.view());
+    console.write_text(line);
+}
+
+// The selected line first in the highlight, then the other one plain.
+void draw_setting_lines(Console& console, const Settings& settings, std::uint8_t selected) {
+    if (selected == STEERING_LINE) {
+        draw_steering_line(console, settings, HIGHLIGHT);
+        draw_sound_line(console, settings, GREEN_ON_BLACK);
+    } else {
+        draw_sound_line(console, settings, HIGHLIGHT);
+        draw_steering_line(console, settings, GREEN_ON_BLACK);
+    }
+}
+
+// A short beep, or with the sound off a slightly longer silent pause.
+void click(Console& console, const Settings& settings) {
+    if (settings.sound_off == 0) {
+        console.tone_start(200);
+        console.delay_ms(10);
+        console.tone_stop();
+    } else {
+        console.delay_ms(15);
+    }
+}
+
+void draw_box(Console& console) {
+    console.move_cursor(18, 17);
+    console.write_text("╔═══════════════════════════╗"_cp);
+    console.move_cursor(18, 24);
+    console.write_text("╚═══════════════════════════╝"_cp);
+    for (int row = 18; row <= 23; ++row) {
+        console.move_cursor(18, row);
+        console.write_text("║                           ║"_cp);
+    }
+    console.move_cursor(20, 18);
+    console.write_text("Zmena  ovladani  programu"_cp);
+    console.move_cursor(20, 23);
+    console.write_text("Navrat do menu :      ESC"_cp);
+}
+
+}  // namespace
+
+void settings_screen(Console& console, Settings& settings) {
+    std::uint8_t selected = STEERING_LINE;
+    draw_box(console);
+    draw_setting_lines(console, settings, selected);
+    flush_keyboard(console);
+
+    std::uint8_t code = 0;
+    do {
+        code = console.read_key();
+        if (code == KEY_EXTENDED) {
+            code = console.read_key();
+            if (code == SCAN_UP || code == SCAN_DOWN) {
+                selected = selected == STEERING_LINE ? SOUND_LINE : STEERING_LINE;
+                draw_setting_lines(console, settings, selected);
+            }
+        } else if (code == KEY_ENTER && selected == STEERING_LINE) {
+            if (settings.letter_keys == 0) {
+                settings.control_label = LETTER_KEYS_LABEL;
+                settings.letter_keys = 1;
+            } else {
+                settings.control_label = ARROW_KEYS_LABEL;
+                settings.letter_keys = 0;
+            }
+            draw_setting_lines(console, settings, selected);
+            click(console, settings);
+        } else if (code == KEY_ENTER && selected == SOUND_LINE) {
+            if (settings.sound_off == 0) {
+                settings.sound_label = SOUND_OFF_LABEL;
+                settings.sound_off = 1;
+            } else {
+                settings.sound_label = SOUND_ON_LABEL;
+                settings.sound_off = 0;
+            }
+            draw_setting_lines(console, settings, selected);
+            click(console, settings);
+        }
+        // The second code of an extended key counts here as the key read last.
+    } while (code != KEY_ESC);
+    click(console, settings);
+}
 
 }  // namespace kroupel

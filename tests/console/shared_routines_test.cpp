@@ -60,6 +60,12 @@ TEST(PlayMelody, OnePassLasts28020MsAndThenStartsAgainAtNote1) {
     EXPECT_EQ(vc.console.read_key(), 'k');
 }
 
+TEST(PlayMelody, WithNoKeyToComeTheTestEndsInsteadOfLoopingForever) {
+    VirtualConsole vc;
+    EXPECT_THROW(play_melody_until_key(vc.console), NoKeyToCome);
+    EXPECT_GT(vc.clock_ms(), 10 * 60 * 1000 - 28020);
+}
+
 TEST(PlayMelody, PendingKeysAreDiscardedAndTheNewKeyStaysPending) {
     VirtualConsole vc;
     vc.device.keys_at(0, "ab");

@@ -28,6 +28,7 @@ void VirtualDevice::present(const Screen&) { ++presents_; }
 void VirtualDevice::pump_keys(std::deque<std::uint8_t>& queue) {
     while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
         queue.push_back(scheduled_.front().code);
+        last_arrival_us_ = scheduled_.front().at_us;
         scheduled_.pop_front();
     }
 }
@@ -37,7 +38,10 @@ void VirtualDevice::wait_for_input() {
     clock_us_ = std::max(clock_us_, scheduled_.front().at_us);
 }
 
-void VirtualDevice::sleep_until_us(std::int64_t time_us) { clock_us_ = std::max(clock_us_, time_us); }
+void VirtualDevice::sleep_until_us(std::int64_t time_us) {
+    if (scheduled_.empty() && time_us - last_arrival_us_ > QUIET_LIMIT_US) throw NoKeyToCome(clock_ms());
+    clock_us_ = std::max(clock_us_, time_us);
+}
 
 void VirtualDevice::tone_start(unsigned hz, std::int64_t at_us) {
     if (tone_sounding()) {

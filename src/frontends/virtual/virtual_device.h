@@ -73,7 +73,12 @@ private:
         std::uint8_t code;
     };
 
+    // With no key left to come, a program that keeps sleeping this long is
+    // waiting for one (a tune that loops until a key): end it as a starved wait.
+    static constexpr std::int64_t QUIET_LIMIT_US = 10LL * 60 * 1'000'000;
+
     std::int64_t clock_us_ = 0;
+    std::int64_t last_arrival_us_ = 0;
     std::deque<ScheduledKey> scheduled_;  // in order of arrival
     std::vector<ToneRecord> tones_;
     LocalTime start_time_{};

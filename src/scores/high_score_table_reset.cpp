@@ -1,0 +1,25 @@
+#include "scores/high_score_table_reset.h"
+
+#include <string>
+
+namespace kroupel {
+
+namespace {
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+}  // namespace
+
+void reset_high_score_table(Console& console, HighScoreTable& table) {
+    for (int slot = 1; slot <= HIGH_SCORE_SLOTS; ++slot) {
+        HighScoreEntry& entry = table[slot];
+        entry.name = "??????????";
+        entry.score = "0000";
+        entry.time = "00:00:00";
+        int year = 0, month = 0, day = 0, weekday = 0;
+        console.get_date(year, month, day, weekday);
+        entry.date = two_digits(day) + "-" + two_digits(month) + "-" + std::to_string(year);
+    }
+}
+
+}  // namespace kroupel

@@ -1,0 +1,93 @@
+#include "shell/program.h"
+
+#include "console/box_line.h"
+#include "console/cp437.h"
+#include "console/cursor_shapes.h"
+#include "console/shared_routines.h"
+#include "game/game_loop.h"
+#include "scores/high_score_table_reset.h"
+#include "scores/results_screen.h"
+#include "shell/instructions_screen.h"
+#include "shell/quit_confirmation.h"
+#include "shell/settings_screen.h"
+#include "shell/title_sequence.h"
+#include "widgets/menu_bar.h"
+
+namespace kroupel {
+
+namespace {
+
+inline constexpr auto MAKERS_NOTICE = "(c) MELDANIX 1992"_cp;
+static_assert(MAKERS_NOTICE.size() == 17);
+
+void set_defaults(RunState& state) {
+    state.settings.control_label = "Kurzorove sipky";
+    state.settings.letter_keys = 0;
+    state.settings.sound_label = "         Zapnut";
+    state.settings.sound_off = 0;
+    state.quit_confirmed = 0;
+    state.settings.menu_attribute = GREEN_ON_BLACK;
+    state.menu_items[1] = "HRA";
+    state.menu_items[2] = "ZMENA KLAVES";
+    state.menu_items[3] = "TABULKA";
+    state.menu_items[4] = "INSTRUKCE";
+    state.menu_items[5] = "KONEC";
+    state.menu_items[6] = "";
+}
+
+void draw_main_menu(Console& console) {
+    console.clear_screen();
+    console.set_text_attribute(GREEN_ON_BLACK);
+    console.set_text_color(15);
+    console.move_cursor(1, 6);
+    console.write_text(box_line("╚"_cp, "═"_cp, 75, "╝"_cp));
+    console.move_cursor(1, 2);
+    console.write_text(box_line("╔"_cp, "═"_cp, 75, "╗"_cp));
+    for (int row : {3, 5, 4}) {
+        console.move_cursor(1, row);
+        console.write_text(box_line("║"_cp, " ", 75, "║"_cp));
+    }
+    console.set_text_color(11);
+    console.move_cursor(31, 4);
+    console.write_text("Kroupel TOBLI - menu :");
+    console.move_cursor(33, 25);
+    console.write_text(MAKERS_NOTICE);
+}
+
+void run_chosen_screen(Console& console, RunState& state) {
+    switch (state.menu_selection) {
+        case 1: play_game(console, state, state.last_score); break;
+        case 2: settings_screen(console, state.settings); break;
+        case 3:
+            state.from_game = 0;
+            results_screen(console, state, state.from_game, state.last_score);
+            break;
+        case 4: instructions_screen(console, state); break;
+        case 5: confirm_quit(console, state); break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void run_program(Console& console, RunState& state) {
+    reset_high_score_table(console, state.high_scores);
+    title_sequence(console);
+    set_defaults(state);
+
+    do {
+        draw_main_menu(console);
+        // The key that ended the title or the last screen must not reach the bar.
+        flush_keyboard(console);
+        run_menu_bar(console, state.menu_items, state.menu_selection, state.menu_accepted,
+                     state.settings.menu_attribute);
+        run_chosen_screen(console, state);
+    } while (state.quit_confirmed != 1);
+
+    console.clear_screen();
+    set_cursor_shape(console, CURSOR_NORMAL);
+    console.set_text_color(15);
+    console.exit_program(0);
+}
+
+}  // namespace kroupel

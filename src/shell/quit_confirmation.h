@@ -1,0 +1,12 @@
+// The box that asks whether the player really wants to quit.
+#pragma once
+
+#include "console/console.h"
+#include "state/run_state.h"
+
+namespace kroupel {
+
+// Sets quit_confirmed to 1 when the answer is A; N leaves it as it was.
+void confirm_quit(Console& console, RunState& state);
+
+}  // namespace kroupel
