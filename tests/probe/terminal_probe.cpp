@@ -5,7 +5,8 @@
 //   time T            the program's clock in ms (after Ctrl-T)
 //   delayed T         after Ctrl-D, once a delay of 200 ms has passed
 // Ctrl-B shows the block cursor, Ctrl-E hides it, Ctrl-N brings back the
-// normal one; Ctrl-X ends the probe with exit code 0 (all after their key line).
+// normal one; Ctrl-W prints a line on standard error, as a library might;
+// Ctrl-X ends the probe with exit code 0 (all after their key line).
 #include <unistd.h>
 
 #include <cstdio>
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
                 console.delay_ms(200);
                 report("delayed " + std::to_string(device.now_us() / 1000));
                 break;
+            case 23: std::fputs("LIBRARY NOISE\n", stderr); break;
             case 24: console.exit_program(0);
             default: break;
         }

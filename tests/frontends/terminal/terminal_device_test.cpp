@@ -265,6 +265,16 @@ TEST(TerminalDevice, EveryWayOutRestoresTheTerminal) {
     }
 }
 
+TEST(TerminalDevice, WhatLibrariesPrintStaysOffTheScreen) {
+    Probe probe;
+    probe.expect_ready();
+    probe.child.send("\x17");  // Ctrl-W: a line on standard error
+    EXPECT_EQ(probe.keys(1), std::vector<int>{23});
+    probe.child.send("\x18");
+    ASSERT_TRUE(probe.child.wait_exit(1000));
+    EXPECT_EQ(probe.child.output().find("LIBRARY NOISE"), std::string::npos);
+}
+
 TEST(TerminalDevice, EndsWhenTheTerminalGoesAway) {
     Probe probe;
     probe.expect_ready();

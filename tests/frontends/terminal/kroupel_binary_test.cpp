@@ -1,0 +1,129 @@
+// The kroupel binary itself: its command line, its refusal to run without a
+// terminal, and its first screen in one.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "frontends/terminal/pty_child.h"
+
+extern char** environ;
+
+namespace kroupel {
+namespace {
+
+struct Finished {
+    std::string status;
+    std::string out;
+    std::string err;
+};
+
+// Runs kroupel with the arguments, standard input from /dev/null and its
+// output into pipes.
+Finished run_without_terminal(const std::vector<std::string>& arguments) {
+    int out[2], err[2];
+    EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+    EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    std::vector<std::string> strings = {KROUPEL_BINARY};
+    strings.insert(strings.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& s : strings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, KROUPEL_BINARY, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    close(err[1]);
+
+    Finished result;
+    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+    int open_pipes = 2;
+    while (open_pipes > 0 && poll(fds, 2, 2000) > 0) {
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            char buffer[1024];
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                (i == 0 ? result.out : result.err).append(buffer, std::size_t(n));
+            } else {
+                fds[i].fd = -1;
+                --open_pipes;
+            }
+        }
+    }
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.status = testing::describe_status(status);
+    return result;
+}
+
+TEST(KroupelBinary, CommandLine) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string status;
+        std::string out_has;  // empty: nothing on this stream
+        std::string err_has;
+    };
+    const Case cases[] = {
+        {{"--help"}, "exit 0", "usage: kroupel", ""},
+        {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
+        {{"--bogus"}, "exit 2", "", "usage: kroupel"},
+        {{"play"}, "exit 2", "", "usage: kroupel"},
+        {{"--help", "--version"}, "exit 2", "", "usage: kroupel"},
+        {{""}, "exit 2", "", "usage: kroupel"},
+        // Without a terminal: one line that says why.
+        {{}, "exit 1", "", "kroupel: standard input and output must be a terminal\n"},
+    };
+    for (const Case& c : cases) {
+        Finished f = run_without_terminal(c.arguments);
+        std::string name = ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(f.status, c.status) << name;
+        if (c.out_has.empty()) EXPECT_EQ(f.out, "") << name;
+        else EXPECT_NE(f.out.find(c.out_has), std::string::npos) << name << f.out;
+        if (c.err_has.empty()) EXPECT_EQ(f.err, "") << name;
+        else EXPECT_NE(f.err.find(c.err_has), std::string::npos) << name << f.err;
+    }
+    EXPECT_EQ(run_without_terminal({}).err.find('\n'), run_without_terminal({}).err.size() - 1);
+}
+
+TEST(KroupelBinary, NeedsATerminalOnBothInputAndOutput) {
+    for (const char* redirect : {"> /dev/null", "< /dev/null"}) {
+        testing::PtyChild child(
+            {"/bin/sh", "-c", std::string("exec \"$0\" ") + redirect, KROUPEL_BINARY});
+        std::optional<int> status = child.wait_exit();
+        ASSERT_TRUE(status) << redirect;
+        EXPECT_EQ(testing::describe_status(*status), "exit 1") << redirect;
+        EXPECT_TRUE(child.wait_for_output("must be a terminal")) << redirect;
+        EXPECT_EQ(child.output().find("\x1b["), std::string::npos) << redirect;  // drew nothing
+    }
+}
+
+TEST(KroupelBinary, StartsWithTheTitleAndEndsOnSigtermWithTheTerminalRestored) {
+    testing::PtyChild child({KROUPEL_BINARY});
+    EXPECT_TRUE(child.wait_for_output("MELDANIX uvádí hru:"));
+    std::size_t mark = child.mark();
+    kill(child.program_pid(), SIGTERM);
+    std::optional<int> status = child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "signal 15");
+    EXPECT_TRUE(child.wait_for_output("\x1b[?1049l", mark));
+    termios modes = child.modes();
+    EXPECT_TRUE(modes.c_lflag & ECHO);
+    EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+}  // namespace
+}  // namespace kroupel
