@@ -1,0 +1,127 @@
+"""The kroupel binary on a pseudo-terminal of its own, for the benchmarks.
+
+Not a benchmark itself: bench/run runs only bench_*.py.
+"""
+
+import fcntl
+import os
+import pty
+import select
+import signal
+import struct
+import termios
+import time
+
+TITLE_FIRST = "MELDANIX uvádí hru:".encode()
+TITLE_PROMPT = "Stiskni libovolnou klávesu".encode()
+MENU_BAR_END = b"KONEC"
+MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
+
+
+class Game:
+    def __init__(self, binary, rows=25, columns=80, audio_driver="dummy"):
+        env = dict(os.environ)
+        for name in ("LINES", "COLUMNS"):
+            env.pop(name, None)
+        env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+        if audio_driver:
+            env["SDL_AUDIODRIVER"] = audio_driver
+        self.started = time.monotonic()
+        pid, fd = pty.fork()
+        if pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
+            os.execve(binary, [binary], env)
+        self.pid, self.fd = pid, fd
+        self.output = bytearray()
+
+    def read(self, timeout):
+        """Reads what comes within timeout seconds; the time it came, or None."""
+        ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout))
+        if not ready:
+            return None
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            return None
+        now = time.monotonic()
+        self.output += data
+        return now if data else None
+
+    def wait_for(self, texts, since=0, timeout=10.0):
+        """The time at which the output from `since` on held all the texts."""
+        if isinstance(texts, bytes):
+            texts = [texts]
+        deadline = time.monotonic() + timeout
+        at = time.monotonic()
+        while not all(self.output.find(t, since) >= 0 for t in texts):
+            left = deadline - time.monotonic()
+            if left <= 0:
+                raise TimeoutError(f"no {texts!r} on the screen within {timeout} s")
+            came = self.read(left)
+            if came is not None:
+                at = came
+        return at
+
+    def send(self, data):
+        os.write(self.fd, data)
+        return time.monotonic()
+
+    def drain(self, seconds):
+        """Reads for this long; the number of bytes that came."""
+        before = len(self.output)
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.read(deadline - time.monotonic())
+        return len(self.output) - before
+
+    def to_menu(self):
+        """From start to the menu; the times the title and the menu stood complete."""
+        prompt_at = self.wait_for(TITLE_PROMPT, timeout=15)
+        for _ in range(10):
+            mark = len(self.output)
+            key_at = self.send(b" ")
+            try:
+                menu_at = self.wait_for([MENU_BAR_END, MENU_LAST_ROW], since=mark, timeout=0.5)
+                return prompt_at, key_at, menu_at
+            except TimeoutError:
+                pass  # the key came before the tune took keys: once more
+        raise TimeoutError("the title did not end on a key")
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        deadline = time.monotonic() + 2
+        while time.monotonic() < deadline:
+            done, _ = os.waitpid(self.pid, os.WNOHANG)
+            if done:
+                break
+            self.read(0.01)
+        else:
+            os.kill(self.pid, signal.SIGKILL)
+            os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+def thread_ids(pid):
+    return sorted(int(t) for t in os.listdir(f"/proc/{pid}/task"))
+
+
+def cpu_ns(pid, tid):
+    with open(f"/proc/{pid}/task/{tid}/schedstat") as f:
+        return int(f.read().split()[0])
+
+
+def context_switches(pid, tid):
+    total = 0
+    with open(f"/proc/{pid}/task/{tid}/status") as f:
+        for line in f:
+            if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                total += int(line.split()[1])
+    return total
+
+
+def thread_name(pid, tid):
+    with open(f"/proc/{pid}/task/{tid}/comm") as f:
+        return f.read().strip()
