@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """The game waiting at the menu in a terminal: what it costs.
 
-    python3 bench/bench_terminal_idle.py [build/kroupel] [--seconds 10] [--audio-driver dummy]
+    python3 bench/bench_terminal_idle.py [build/kroupel] [--seconds 10] [--settle 2]
+                                         [--audio-driver dummy]
 
 Starts the binary on an 80x25 pseudo-terminal, ends the title with a key
-and leaves the menu bar waiting. Over the measuring time it reports the CPU
+and leaves the menu bar waiting. The speaker feeds the sound card for about
+a second after the tune is cut short, then parks it; measuring starts after
+--settle seconds at the menu. Over the measuring time it reports the CPU
 time of the process (from /proc/PID/task/*/schedstat, in ns: the program's
 own thread and all threads), its wakeups per second (voluntary and
 involuntary context switches from /proc/PID/task/*/status) and the bytes it
@@ -24,6 +27,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary", nargs="?", default="build/kroupel")
     parser.add_argument("--seconds", type=float, default=10.0)
+    parser.add_argument("--settle", type=float, default=2.0)
     parser.add_argument("--audio-driver", default="dummy",
                         help="SDL_AUDIODRIVER for the run ('' leaves it alone)")
     args = parser.parse_args()
@@ -31,7 +35,7 @@ def main():
     game = kroupel_pty.Game(args.binary, audio_driver=args.audio_driver)
     try:
         game.to_menu()
-        game.drain(0.5)  # let the menu settle
+        game.drain(args.settle)
         pid = game.pid
         tids = kroupel_pty.thread_ids(pid)
         cpu_before = {t: kroupel_pty.cpu_ns(pid, t) for t in tids}
@@ -48,7 +52,8 @@ def main():
         game.stop()
 
     total_ns = sum(cpu.values())
-    print(f"idle at the menu for {elapsed:.2f} s (audio driver: {args.audio_driver or 'default'})")
+    print(f"idle at the menu for {elapsed:.2f} s, from {args.settle} s after it showed"
+          f" (audio driver: {args.audio_driver or 'default'})")
     print(f"  cpu, whole process:   {total_ns} ns = {100 * total_ns / (elapsed * 1e9):.4f} % of a core")
     print(f"  cpu, program thread:  {cpu[pid]} ns = {100 * cpu[pid] / (elapsed * 1e9):.4f} % of a core")
     print(f"  wakeups, whole process: {sum(switches.values()) / elapsed:.2f} per s")
