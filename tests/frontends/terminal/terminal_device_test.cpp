@@ -180,6 +180,19 @@ TEST(TerminalDevice, StartingTooSmallWaitsUntilTheTerminalFits) {
     EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE"));
 }
 
+TEST(TerminalDevice, CtrlCEndsTheWaitForATinyTerminal) {
+    PtyOptions options = probe_options();
+    options.rows = 3;
+    options.columns = 10;
+    Probe probe(options);
+    EXPECT_TRUE(probe.child.wait_for_output("Terminal t"));  // cut to the width
+    probe.child.send("\x03");
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "signal 2");
+    expect_modes_restored(probe.child.modes());
+}
+
 TEST(TerminalDevice, ResizeRedrawsEverything) {
     Probe probe;
     probe.expect_ready();
