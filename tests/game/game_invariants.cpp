@@ -50,17 +50,20 @@ int expected_step_ms(std::uint16_t score) {
         return fail("the segments are not one more than the score");
 
     int poison = 0, food = 0, heads = 0, bodies = 0;
-    for (int r = FIELD_FIRST_ROW; r <= FIELD_LAST_ROW; ++r)
-        for (int c = FIELD_FIRST_COLUMN; c <= FIELD_LAST_COLUMN; ++c) {
-            std::uint8_t ch = vc.char_at(c, r);
-            poison += ch == POISON_GLYPH;
-            food += ch == FOOD_GLYPH;
-            heads += ch == HEAD_GLYPH;
-            bodies += ch == BODY_GLYPH;
-            if (ch != FREE_CELL && ch != POISON_GLYPH && ch != FOOD_GLYPH && ch != HEAD_GLYPH &&
-                ch != BODY_GLYPH)
-                return fail("a field cell shows something else");
+    const Screen& screen = vc.console.screen();
+    for (int r = FIELD_FIRST_ROW; r <= FIELD_LAST_ROW; ++r) {
+        const Cell* row = &screen.at(FIELD_FIRST_COLUMN, r);
+        for (int i = 0; i <= FIELD_LAST_COLUMN - FIELD_FIRST_COLUMN; ++i) {
+            switch (row[i].ch) {
+                case FREE_CELL: break;
+                case POISON_GLYPH: ++poison; break;
+                case FOOD_GLYPH: ++food; break;
+                case HEAD_GLYPH: ++heads; break;
+                case BODY_GLYPH: ++bodies; break;
+                default: return fail("a field cell shows something else");
+            }
         }
+    }
     if (poison != POISON_COUNT - (poison_death ? 1 : 0)) return fail("not 50 poison");
     if (food != FOOD_COUNT - (game.board_full ? 1 : 0)) return fail("not 50 food");
     if (heads != (wall_death ? 0 : 1)) return fail("not one head on the field");

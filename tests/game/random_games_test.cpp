@@ -2,10 +2,12 @@
 // times, with the invariants checked after every pass.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 #include "console/key_codes.h"
 #include "game/game_loop.h"
+#include "game/playfield.h"
 #include "game_invariants.h"
 #include "scripted_game.h"
 
@@ -42,23 +44,31 @@ void press_random_key(VirtualDevice& device, std::mt19937& rng, std::int64_t at_
 }
 
 // How many free or food cells can be reached from a cell, counted up to
-// enough.
+// enough. Called on most passes of the long games, so it keeps its marks
+// between calls and tells them apart by a generation number.
 int open_area(const VirtualConsole& vc, int column, int row, int enough) {
-    bool seen[26][81] = {};
-    std::vector<std::pair<int, int>> todo{{column, row}};
-    seen[row][column] = true;
-    int area = 0;
-    while (!todo.empty() && area < enough) {
-        auto [c, r] = todo.back();
-        todo.pop_back();
+    static std::array<unsigned, SCREEN_COLUMNS * SCREEN_ROWS> marked{};
+    static std::array<int, SCREEN_COLUMNS * SCREEN_ROWS> todo{};
+    static unsigned generation = 0;
+    ++generation;
+    const Screen& screen = vc.console.screen();
+    auto index = [](int c, int r) { return (r - 1) * SCREEN_COLUMNS + (c - 1); };
+    int waiting = 0, area = 0;
+    todo[std::size_t(waiting++)] = index(column, row);
+    marked[std::size_t(index(column, row))] = generation;
+    while (waiting > 0 && area < enough) {
+        int at = todo[std::size_t(--waiting)];
         ++area;
-        for (auto [dc, dr] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-            int nc = c + dc, nr = r + dr;
-            if (nr < 4 || nr > 22 || nc < 2 || nc > 79 || seen[nr][nc]) continue;
-            std::uint8_t ch = vc.char_at(nc, nr);
-            if (ch != ' ' && ch != 'O') continue;
-            seen[nr][nc] = true;
-            todo.push_back({nc, nr});
+        for (int step : {-1, 1, -SCREEN_COLUMNS, SCREEN_COLUMNS}) {
+            int next = at + step;
+            int c = next % SCREEN_COLUMNS + 1, r = next / SCREEN_COLUMNS + 1;
+            if (next < 0 || r < FIELD_FIRST_ROW || r > FIELD_LAST_ROW || c < FIELD_FIRST_COLUMN ||
+                c > FIELD_LAST_COLUMN)
+                continue;
+            std::uint8_t ch = screen.cells[std::size_t(next)].ch;
+            if ((ch != ' ' && ch != 'O') || marked[std::size_t(next)] == generation) continue;
+            marked[std::size_t(next)] = generation;
+            todo[std::size_t(waiting++)] = next;
         }
     }
     return area;
@@ -156,7 +166,7 @@ TEST_P(RandomGames, InvariantsHoldInLongGamesSteeredByLookingKeys) {
             }
             moving = moving || game.moved;
             last_clock = vc.clock_ms();
-            if (!game.moved) return;
+            if (!game.moved || game.dead) return;
             struct Way {
                 Direction direction;
                 int dx, dy;
@@ -169,17 +179,20 @@ TEST_P(RandomGames, InvariantsHoldInLongGamesSteeredByLookingKeys) {
                                            {DIRECTION_DOWN, 0, 1, SCAN_DOWN, 'l'}};
             // How much room each way leads into; a way is roomy when the
             // whole body would fit with room to spare.
-            int areas[4] = {};
-            int ahead = -1, widest = -1;
             int room = game.body.length + 20;
-            for (int i = 0; i < 4; ++i) {
-                int c = game.head_x + WAYS[i].dx, r = game.head_y + WAYS[i].dy;
-                std::uint8_t ch = vc.char_at(c, r);
-                if (ch == ' ' || ch == 'O') areas[i] = open_area(vc, c, r, room);
+            int areas[4] = {-1, -1, -1, -1};
+            auto area = [&](int i) {
+                if (areas[i] < 0) {
+                    int c = game.head_x + WAYS[i].dx, r = game.head_y + WAYS[i].dy;
+                    std::uint8_t ch = vc.char_at(c, r);
+                    areas[i] = ch == ' ' || ch == 'O' ? open_area(vc, c, r, room) : 0;
+                }
+                return areas[i];
+            };
+            auto roomy = [&](int i) { return area(i) >= room; };
+            int ahead = -1;
+            for (int i = 0; i < 4; ++i)
                 if (WAYS[i].direction == game.direction) ahead = i;
-                if (areas[i] > 0 && (widest < 0 || areas[i] > areas[widest])) widest = i;
-            }
-            auto roomy = [&](int i) { return areas[i] >= room; };
             if (ahead >= 0 && roomy(ahead)) {
                 // No need to turn: now and then a turn anyway, or any key at
                 // all at some time within this step or the next.
@@ -190,6 +203,9 @@ TEST_P(RandomGames, InvariantsHoldInLongGamesSteeredByLookingKeys) {
                     return;
                 }
             }
+            int widest = -1;
+            for (int i = 0; i < 4; ++i)
+                if (area(i) > 0 && (widest < 0 || area(i) > area(widest))) widest = i;
             std::vector<int> choice, food;
             for (int i = 0; i < 4; ++i) {
                 if (!roomy(i)) continue;
