@@ -79,11 +79,11 @@ void write_glyph_at(Console& console, const BodySegment& segment, std::uint8_t g
 void write_score(Console& console, std::uint16_t score) {
     console.move_cursor(67, 2);
     if (score < 10)
-        console.write_text("000");
+        console.write_text("000"_cp);
     else if (score < 100)
-        console.write_text("00");
+        console.write_text("00"_cp);
     else if (score < 1000)
-        console.write_text("0");
+        console.write_text("0"_cp);
     console.write_number(score);
 }
 
