@@ -1,8 +1,202 @@
 #include "game/game_loop.h"
 
+#include <string>
+
+#include "console/board_glyphs.h"
+#include "console/cp437.h"
+#include "console/key_codes.h"
+#include "console/shared_routines.h"
+#include "game/playfield.h"
+#include "scores/results_screen.h"
+
 namespace kroupel {
 
-// Placeholder until the game is built: back to the menu at once.
-void play_game(Console&, RunState&, std::uint16_t& score) { score = 0; }
+Body::~Body() { release_body(*this); }
+
+void add_head_segment(Body& body, int x, int y) {
+    auto* segment = new BodySegment{nullptr, static_cast<std::int16_t>(x),
+                                    static_cast<std::int16_t>(y)};
+    if (body.head)
+        body.head->next = segment;
+    else
+        body.tail = segment;
+    body.head = segment;
+    ++body.length;
+}
+
+void release_tail_segment(Body& body) {
+    BodySegment* next = body.tail->next;
+    delete body.tail;
+    body.tail = next;
+    if (!next) body.head = nullptr;
+    --body.length;
+}
+
+void release_body(Body& body) {
+    while (body.tail) release_tail_segment(body);
+}
+
+void read_letter_keys(Console& console, Direction& direction) {
+    switch (console.read_key()) {
+        case 'Z': case 'z': direction = DIRECTION_LEFT; break;
+        case 'X': case 'x': direction = DIRECTION_RIGHT; break;
+        case 'P': case 'p': direction = DIRECTION_UP; break;
+        case 'L': case 'l': direction = DIRECTION_DOWN; break;
+        case KEY_ESC: direction = DIRECTION_QUIT; break;
+        default: break;
+    }
+}
+
+void read_arrow_keys(Console& console, Direction& direction) {
+    std::uint8_t code = console.read_key();
+    if (code == KEY_ESC) {
+        direction = DIRECTION_QUIT;
+        return;
+    }
+    if (code != KEY_EXTENDED) return;
+    switch (console.read_key()) {
+        case SCAN_LEFT: direction = DIRECTION_LEFT; break;
+        case SCAN_RIGHT: direction = DIRECTION_RIGHT; break;
+        case SCAN_UP: direction = DIRECTION_UP; break;
+        case SCAN_DOWN: direction = DIRECTION_DOWN; break;
+        default: break;
+    }
+}
+
+namespace {
+
+void write_at(Console& console, int column, int row, std::string_view cp437_text) {
+    console.move_cursor(column, row);
+    console.write_text(cp437_text);
+}
+
+void write_glyph_at(Console& console, const BodySegment& segment, std::uint8_t glyph) {
+    console.move_cursor(segment.x, segment.y);
+    console.write_char(glyph);
+}
+
+// The score as four digits with leading zeros; from 1000 on, its own digits.
+void write_score(Console& console, std::uint16_t score) {
+    console.move_cursor(67, 2);
+    if (score < 10)
+        console.write_text("000"_cp);
+    else if (score < 100)
+        console.write_text("00"_cp);
+    else if (score < 1000)
+        console.write_text("0"_cp);
+    console.write_number(score);
+}
+
+std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+
+void one_pass(Console& console, const Settings& settings, Game& game, std::uint16_t& score) {
+    if (console.key_pending()) {
+        if (settings.letter_keys != 0)
+            read_letter_keys(console, game.direction);
+        else
+            read_arrow_keys(console, game.direction);
+    }
+
+    game.moved = false;
+    switch (game.direction) {
+        case DIRECTION_QUIT: game.esc_pressed = true; break;
+        case DIRECTION_LEFT: --game.head_x; game.moved = true; break;
+        case DIRECTION_RIGHT: ++game.head_x; game.moved = true; break;
+        case DIRECTION_UP: --game.head_y; game.moved = true; break;
+        case DIRECTION_DOWN: ++game.head_y; game.moved = true; break;
+        default: break;
+    }
+    if (game.moved) {
+        write_glyph_at(console, *game.body.head, BODY_GLYPH);
+        add_head_segment(game.body, game.head_x, game.head_y);
+    }
+
+    game.cell = read_screen_char(console, game.head_x, game.head_y);
+    // Onto a free cell the tail follows; onto food it stays, and the
+    // creature is one segment longer.
+    if (game.cell == FREE_CELL) {
+        write_glyph_at(console, *game.body.tail, FREE_CELL);
+        release_tail_segment(game.body);
+    }
+
+    console.set_text_color(MESSAGE_COLOR);
+    if (game.cell == BODY_GLYPH) {
+        write_at(console, 30, 1, "SEBE SAM NESEZERU !!!!"_cp);
+        game.dead = true;
+    }
+    if (game.cell == POISON_GLYPH) {
+        write_at(console, 20, 1, "PRAVE JSEM SEZRAL JED...   UMIRAM !!!!"_cp);
+        game.dead = true;
+    }
+    if (game.cell == WALL_GLYPH) {
+        write_at(console, 30, 1, "NARAZIL JSEM...  UMIRAM !!!!"_cp);
+        game.dead = true;
+    }
+    console.set_text_color(CREATURE_COLOR);
+
+    if (game.cell == FOOD_GLYPH) {
+        ++score;
+        write_score(console, score);
+        // The eaten food has not been replaced yet: 49 food stand with the
+        // poison and the body. With no free cell left the search for a place
+        // would never end, and the creature has eaten the whole field.
+        int free_cells = FIELD_CELLS - POISON_COUNT - (FOOD_COUNT - 1) - game.body.length;
+        if (free_cells > 0) {
+            place_food(console);
+        } else {
+            console.set_text_color(MESSAGE_COLOR);
+            write_at(console, 20, 1, "SEZRAL JSEM VSE...  VYHRAL JSEM !!!!"_cp);
+            console.set_text_color(CREATURE_COLOR);
+            game.board_full = true;
+        }
+        if (score == 10 || score == 50 || score == 100 || score == 500)
+            game.step_delay = static_cast<std::int16_t>(game.step_delay - SPEED_UP_MS);
+    }
+
+    write_glyph_at(console, *game.body.head, HEAD_GLYPH);
+
+    if (game.moved) {
+        if (settings.sound_off == 0) {
+            console.tone_start(STEP_CLICK_HZ);
+            console.delay_ms(STEP_CLICK_MS);
+            console.tone_stop();
+            console.delay_ms(static_cast<unsigned>(game.step_delay - STEP_CLICK_MS));
+        } else {
+            console.delay_ms(static_cast<unsigned>(game.step_delay));
+        }
+    }
+}
+
+}  // namespace
+
+void run_game(Console& console, RunState& state, std::uint16_t& score,
+              const PassObserver& after_pass) {
+    score = 0;
+    Game game;
+    add_head_segment(game.body, game.head_x, game.head_y);
+    draw_playfield(console, state.settings);
+
+    do {
+        one_pass(console, state.settings, game, score);
+        if (after_pass) after_pass(game);
+    } while (!game.dead && !game.esc_pressed && !game.board_full);
+
+    if (game.dead) {
+        if (state.settings.sound_off == 0)
+            death_tune(console);
+        else
+            console.delay_ms(SILENT_DEATH_PAUSE_MS);
+    }
+    state.from_game = 1;
+    int hour = 0, minute = 0, second = 0, hundredths = 0;
+    console.get_time(hour, minute, second, hundredths);
+    state.end_time = two_digits(hour) + ":" + two_digits(minute) + ":" + two_digits(second);
+    release_body(game.body);
+}
+
+void play_game(Console& console, RunState& state, std::uint16_t& score) {
+    run_game(console, state, score, {});
+    results_screen(console, state, 1, score);
+}
 
 }  // namespace kroupel
