@@ -23,6 +23,16 @@ void play_melody_until_key(Console& console) {
     }
 }
 
+void wait_for_key(Console& console, std::uint16_t sound_off) {
+    if (sound_off == 1) {
+        flush_keyboard(console);
+        while (!console.key_pending()) {
+        }
+    } else {
+        play_melody_until_key(console);
+    }
+}
+
 void set_cursor_shape(Console& console, int shape) {
     if (shape == CURSOR_BLOCK || shape == CURSOR_NORMAL || shape == CURSOR_HIDDEN)
         console.set_cursor_lines(shape, CURSOR_END_LINE);

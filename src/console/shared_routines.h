@@ -26,6 +26,10 @@ void flush_keyboard(Console& console);
 // the tune stays pending.
 void play_melody_until_key(Console& console);
 
+// Waits until a key is pending, with the tune playing unless the sound is
+// off; keys pending on entry are discarded, the new key is left unread.
+void wait_for_key(Console& console, std::uint16_t sound_off);
+
 // CURSOR_BLOCK, CURSOR_NORMAL or CURSOR_HIDDEN; any other value does nothing.
 void set_cursor_shape(Console& console, int shape);
 

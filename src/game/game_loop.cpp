@@ -6,6 +6,7 @@
 #include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
+#include "console/two_digits.h"
 #include "game/playfield.h"
 #include "scores/results_screen.h"
 
@@ -87,7 +88,6 @@ void write_score(Console& console, std::uint16_t score) {
     console.write_number(score);
 }
 
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 void one_pass(Console& console, const Settings& settings, Game& game, std::uint16_t& score) {
     if (console.key_pending()) {

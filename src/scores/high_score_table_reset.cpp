@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "console/two_digits.h"
+
 namespace kroupel {
-
-namespace {
-
-std::string two_digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
-
-}  // namespace
 
 void reset_high_score_table(Console& console, HighScoreTable& table) {
     for (int slot = 1; slot <= HIGH_SCORE_SLOTS; ++slot) {

@@ -121,13 +121,7 @@ void results_screen(Console& console, RunState& state, std::uint16_t from_game,
     console.write_text("Stiskni cokoli pro návrat do menu"_cp);
 
     // The key that ends the wait stays pending; the main loop discards it.
-    if (state.settings.sound_off == 1) {
-        flush_keyboard(console);
-        while (!console.key_pending()) {
-        }
-    } else {
-        play_melody_until_key(console);
-    }
+    wait_for_key(console, state.settings.sound_off);
 }
 
 }  // namespace kroupel

@@ -82,13 +82,7 @@ void instructions_screen(Console& console, RunState& state) {
         console.move_cursor(25, 25);
         console.write_text("Stiskni cokoli pro návrat do menu"_cp);
         // The key that ends the wait stays pending for the main loop.
-        if (state.settings.sound_off == 1) {
-            flush_keyboard(console);
-            while (!console.key_pending()) {
-            }
-        } else {
-            play_melody_until_key(console);
-        }
+        wait_for_key(console, state.settings.sound_off);
     }
 
     state.typewriter.type_skip = 0;
