@@ -22,8 +22,6 @@ std::vector<std::int16_t> render(std::vector<ToneEdge> edges, std::int64_t frame
     return out;
 }
 
-constexpr double HALF_RAMP = (EDGE_RAMP_FRAMES - 1) / 2.0;
-
 TEST(SquareWave, ToneSoundsExactlyAsLongAsHeldAtItsPitch) {
     struct Case {
         unsigned hz;
@@ -35,7 +33,7 @@ TEST(SquareWave, ToneSoundsExactlyAsLongAsHeldAtItsPitch) {
         std::vector<std::int16_t> out = render({{c.on, c.hz}, {c.off, 0}}, c.off + 2000);
         auto tones = find_recorded_tones(out, SAMPLE_RATE);
         ASSERT_EQ(tones.size(), 1u);
-        EXPECT_NEAR(tones[0].start_frame, double(c.on) + HALF_RAMP, 1.0);
+        EXPECT_NEAR(tones[0].start_frame, double(c.on), 1.0);
         EXPECT_NEAR(tones[0].length_frames(), double(c.off - c.on), 1.0);
         EXPECT_NEAR(tones[0].hz, c.hz, c.hz * 0.002);
         // Nothing before the edge, nothing once the ramp down is over.
@@ -86,7 +84,7 @@ TEST(SquareWave, PitchChangeKeepsLevelAndPhase) {
         EXPECT_NEAR(tones[0].hz, 500, 1);
         EXPECT_NEAR(tones[1].hz, 400, 1);
         EXPECT_NEAR(tones[0].end_frame, 24000, 1.0);
-        EXPECT_NEAR(tones[1].end_frame, 48000 + HALF_RAMP, 1.0);
+        EXPECT_NEAR(tones[1].end_frame, 48000, 1.0);
         for (std::size_t n = 1000; n < 47000; ++n) {
             // Off a crossing the wave stays at full amplitude.
             if (std::abs(out[n]) < SQUARE_AMPLITUDE / 2) {
@@ -124,7 +122,7 @@ TEST(SquareWave, LateEdgeTakesEffectAtTheFirstFrame) {
     render_square_wave(wave, edges, 5000, out);
     auto tones = find_recorded_tones(out, SAMPLE_RATE);
     ASSERT_EQ(tones.size(), 1u);
-    EXPECT_NEAR(tones[0].start_frame, HALF_RAMP, 1.0);
+    EXPECT_NEAR(tones[0].start_frame, 0, 1.0);
     EXPECT_EQ(wave.hz, 440u);
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "frontends/audio/square_wave.h"
+
 namespace kroupel::testing {
 
 namespace {
@@ -13,6 +15,8 @@ namespace {
 constexpr std::size_t LONGEST_CROSSING = 4;
 // Half-periods of one pitch agree to within this many frames.
 constexpr double SAME_PITCH = 0.6;
+// From an edge to and from silence to where the wave passes half its peak.
+constexpr double HALF_RAMP = (EDGE_RAMP_FRAMES - 1) / 2.0;
 
 struct Segment {
     std::size_t begin, end;
@@ -68,17 +72,17 @@ std::vector<RecordedTone> find_recorded_tones(std::span<const std::int16_t> samp
         for (const PitchRun& run : runs)
             if (run.last > run.first) stable.push_back(run);
 
-        double start = double(segment.begin);
+        double start = double(segment.begin) - HALF_RAMP;
         if (stable.empty()) {
             double hz = crossings.size() >= 2
                             ? sample_rate * double(crossings.size() - 1) /
                                   (2 * (crossings.back() - crossings.front()))
                             : 0.0;
-            tones.push_back(RecordedTone{start, double(segment.end), hz});
+            tones.push_back(RecordedTone{start, double(segment.end) - HALF_RAMP, hz});
             continue;
         }
         for (std::size_t k = 0; k < stable.size(); ++k) {
-            double end = double(segment.end);
+            double end = double(segment.end) - HALF_RAMP;
             if (k + 1 < stable.size()) {
                 const PitchRun& a = stable[k];
                 const PitchRun& b = stable[k + 1];

@@ -1,7 +1,9 @@
 // Finds the tones in a recording of the speaker's square wave, the way one
-// would by eye: sound is where the wave reaches half its peak, the pitch is
-// read from the zero crossings, and a run of sound is split where the pitch
-// changes (at the point where the phase shows the new pitch took over).
+// would by eye: sound is where the wave reaches half its peak (half-way
+// through the ramp that follows an edge, so the edge itself is half a ramp
+// earlier), the pitch is read from the zero crossings, and a run of sound is
+// split where the pitch changes, at the point where the phase shows the new
+// pitch took over.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@
 namespace kroupel::testing {
 
 struct RecordedTone {
-    double start_frame;  // where the wave passes half its peak
+    double start_frame;  // the frames of the edges
     double end_frame;
     double hz;
     double length_frames() const { return end_frame - start_frame; }
