@@ -31,9 +31,11 @@ std::int64_t run_away_level(const ToneStream& stream) {
 void apply_correction(ToneStream& stream, std::int64_t target_us) {
     std::int64_t frames = stream.correction_frames;
     if (frames == 0) return;
-    if (!square_wave_silent(stream.wave) && frames < ADD_IN_TONE_FRAMES &&
-        -frames < LEAVE_OUT_IN_TONE_FRAMES)
-        return;
+    if (!square_wave_silent(stream.wave)) {
+        bool long_sound = target_us - stream.sound_from_us >= LEAVE_OUT_IN_TONE_AFTER_US;
+        bool leave_out = -frames >= (long_sound ? 1 : 2) * LEAVE_OUT_IN_TONE_FRAMES;
+        if (frames < ADD_IN_TONE_FRAMES && !leave_out) return;
+    }
     if (frames < 0) {
         // Frames can be left out only where no edge is still to come.
         std::int64_t limit_us = target_us;
@@ -105,7 +107,8 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::vector<std
     apply_correction(stream, target_us);
     std::int64_t end_frame = std::max(frame_at(stream, target_us), stream.made_frame);
 
-    bool sounded = !square_wave_silent(stream.wave);
+    bool was_silent = square_wave_silent(stream.wave);
+    bool sounded = !was_silent;
     std::vector<ToneEdge> edges;
     while (!stream.pending.empty() && stream.pending.front().at_us <= target_us) {
         const ToneEvent& event = stream.pending.front();
@@ -122,6 +125,7 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::vector<std
     out.resize(old_size + std::size_t(end_frame - stream.made_frame));
     render_square_wave(stream.wave, edges, stream.made_frame,
                        std::span<std::int16_t>(out).subspan(old_size));
+    if (was_silent && !square_wave_silent(stream.wave)) stream.sound_from_us = stream.made_us;
     if (sounded || !square_wave_silent(stream.wave)) stream.sound_until_us = target_us;
     stream.made_frame = end_frame;
     stream.made_us = target_us;

@@ -32,10 +32,13 @@ inline constexpr std::int64_t LEVEL_FLOOR_FRAMES = SAMPLE_RATE * 1 / 1000;
 // more than the dead band.
 inline constexpr std::int64_t LEVEL_WINDOW_US = 50'000;
 inline constexpr std::int64_t LEVEL_DEAD_BAND_FRAMES = SAMPLE_RATE * 1 / 1000;
-// Corrections wait for silence, unless they grow this large while a tone
-// sounds; then the tone is a little longer or shorter, without a click.
-inline constexpr std::int64_t ADD_IN_TONE_FRAMES = SAMPLE_RATE * 3 / 2 / 1000;
+// Corrections wait for silence, so that tones keep their lengths. A tone is
+// made a little longer (no click: the wave just goes on) when the queue is
+// about to run dry, and shorter when the latency has grown by this much and
+// no silence has come for a while, or at once when it has grown by twice this.
+inline constexpr std::int64_t ADD_IN_TONE_FRAMES = SAMPLE_RATE * 5 / 2 / 1000;
 inline constexpr std::int64_t LEAVE_OUT_IN_TONE_FRAMES = SAMPLE_RATE * 5 / 1000;
+inline constexpr std::int64_t LEAVE_OUT_IN_TONE_AFTER_US = 500'000;
 // Silence for this long with nothing to come: the device may be parked.
 inline constexpr std::int64_t IDLE_AFTER_US = 1'000'000;
 
@@ -54,6 +57,7 @@ struct ToneStream {
     std::int64_t anchor_frame = 0;
     std::int64_t made_us = 0;     // samples exist for the program's time before this
     std::int64_t made_frame = 0;  // frames handed to the device since the start
+    std::int64_t sound_from_us = 0;   // when the wave last began to sound
     std::int64_t sound_until_us = 0;  // when the wave last sounded
     std::int64_t correction_frames = 0;  // to add (> 0) or leave out (< 0)
     std::int64_t window_end_us = 0;
