@@ -16,6 +16,11 @@ std::int64_t frame_at(const ToneStream& stream, std::int64_t time_us) {
     return stream.anchor_frame + floor_div((time_us - stream.anchor_us) * SAMPLE_RATE, 1'000'000);
 }
 
+void set_correction(ToneStream& stream, std::int64_t frames) {
+    stream.correction_frames = frames;
+    stream.correcting = false;
+}
+
 void restart_window(ToneStream& stream, std::int64_t now_us) {
     stream.window_lowest = std::numeric_limits<std::int64_t>::max();
     stream.window_end_us = now_us + LEVEL_WINDOW_US;
@@ -31,10 +36,16 @@ std::int64_t run_away_level(const ToneStream& stream) {
 void apply_correction(ToneStream& stream, std::int64_t target_us) {
     std::int64_t frames = stream.correction_frames;
     if (frames == 0) return;
-    if (!square_wave_silent(stream.wave)) {
-        bool long_sound = target_us - stream.sound_from_us >= LEAVE_OUT_IN_TONE_AFTER_US;
-        bool leave_out = -frames >= (long_sound ? 1 : 2) * LEAVE_OUT_IN_TONE_FRAMES;
-        if (frames < ADD_IN_TONE_FRAMES && !leave_out) return;
+    if (!square_wave_silent(stream.wave) && !stream.correcting) {
+        if (frames >= ADD_IN_TONE_FRAMES || -frames >= LEAVE_OUT_IN_TONE_FRAMES) {
+            stream.correcting = true;
+        } else if (target_us - stream.sound_from_us >= SPREAD_IN_TONE_AFTER_US) {
+            std::int64_t span = frame_at(stream, target_us) - stream.made_frame;
+            std::int64_t most = std::max<std::int64_t>(span / SPREAD_IN_TONE_ONE_FRAME_IN, 1);
+            frames = std::clamp(frames, -most, most);
+        } else {
+            return;
+        }
     }
     if (frames < 0) {
         // Frames can be left out only where no edge is still to come.
@@ -47,6 +58,7 @@ void apply_correction(ToneStream& stream, std::int64_t target_us) {
     }
     stream.anchor_frame += frames;
     stream.correction_frames -= frames;
+    if (stream.correction_frames == 0) stream.correcting = false;
     restart_window(stream, target_us + HOLDBACK_US);
 }
 
@@ -97,7 +109,7 @@ void start_tone_stream(ToneStream& stream, std::int64_t now_us, std::int64_t dev
     stream.anchor_frame = warm_up;
     stream.anchor_us = start_us;
     stream.sound_until_us = start_us;
-    stream.correction_frames = 0;
+    set_correction(stream, 0);
     restart_window(stream, now_us);
 }
 
@@ -134,7 +146,7 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::vector<std
 bool note_queue_level(ToneStream& stream, std::int64_t now_us, std::int64_t level_frames) {
     if (level_frames > run_away_level(stream)) return true;
     if (level_frames < LEVEL_FLOOR_FRAMES) {
-        stream.correction_frames = LEVEL_TARGET_FRAMES - level_frames;
+        set_correction(stream, LEVEL_TARGET_FRAMES - level_frames);
         restart_window(stream, now_us);
         return false;
     }
@@ -142,7 +154,7 @@ bool note_queue_level(ToneStream& stream, std::int64_t now_us, std::int64_t leve
     if (now_us >= stream.window_end_us) {
         std::int64_t error = stream.window_lowest - LEVEL_TARGET_FRAMES;
         bool off = error > LEVEL_DEAD_BAND_FRAMES || -error > LEVEL_DEAD_BAND_FRAMES;
-        stream.correction_frames = off ? -error : 0;
+        set_correction(stream, off ? -error : 0);
         restart_window(stream, now_us);
     }
     return false;

@@ -32,13 +32,16 @@ inline constexpr std::int64_t LEVEL_FLOOR_FRAMES = SAMPLE_RATE * 1 / 1000;
 // more than the dead band.
 inline constexpr std::int64_t LEVEL_WINDOW_US = 50'000;
 inline constexpr std::int64_t LEVEL_DEAD_BAND_FRAMES = SAMPLE_RATE * 1 / 1000;
-// Corrections wait for silence, so that tones keep their lengths. A tone is
-// made a little longer (no click: the wave just goes on) when the queue is
-// about to run dry, and shorter when the latency has grown by this much and
-// no silence has come for a while, or at once when it has grown by twice this.
+// Corrections wait for silence, so that tones keep their lengths. In a tone
+// (the wave just goes on: no click) frames are added at once when the queue
+// is about to run dry, and left out at once when the latency has grown by
+// 10 ms; other corrections are spread thinly over a sound that has gone on
+// for half a second without a gap, as the clocks drift apart meanwhile.
 inline constexpr std::int64_t ADD_IN_TONE_FRAMES = SAMPLE_RATE * 5 / 2 / 1000;
-inline constexpr std::int64_t LEAVE_OUT_IN_TONE_FRAMES = SAMPLE_RATE * 5 / 1000;
-inline constexpr std::int64_t LEAVE_OUT_IN_TONE_AFTER_US = 500'000;
+inline constexpr std::int64_t LEAVE_OUT_IN_TONE_FRAMES = SAMPLE_RATE * 10 / 1000;
+inline constexpr std::int64_t SPREAD_IN_TONE_AFTER_US = 500'000;
+inline constexpr std::int64_t SPREAD_IN_TONE_ONE_FRAME_IN = 25;  // at most 4 %
+
 // Silence for this long with nothing to come: the device may be parked.
 inline constexpr std::int64_t IDLE_AFTER_US = 1'000'000;
 
@@ -60,6 +63,7 @@ struct ToneStream {
     std::int64_t sound_from_us = 0;   // when the wave last began to sound
     std::int64_t sound_until_us = 0;  // when the wave last sounded
     std::int64_t correction_frames = 0;  // to add (> 0) or leave out (< 0)
+    bool correcting = false;  // begun at once in a tone: finished there too
     std::int64_t window_end_us = 0;
     std::int64_t window_lowest = std::numeric_limits<std::int64_t>::max();
 };

@@ -1,0 +1,114 @@
+// Plays the settings box's click and the death tune through the speaker on
+// the real clock, the way the terminal device drives it, and says what it
+// asked for; bench_sound.py records it with SDL's disk driver and measures.
+// Then it waits in silence and reports the process's CPU use while the
+// speaker is parked.
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "frontends/audio/speaker.h"
+
+namespace {
+
+using kroupel::Speaker;
+
+std::int64_t clock_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void sleep_until_us(std::int64_t time_us) {
+    std::int64_t now = clock_us();
+    if (time_us > now) std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
+}
+
+// A delay of the program: the speaker is serviced as often as it asks.
+void delay_until(Speaker& speaker, std::int64_t until_us) {
+    for (;;) {
+        std::int64_t now = clock_us();
+        if (now >= until_us) return;
+        std::int64_t interval = speaker.service_interval_us();
+        sleep_until_us(interval < 0 ? until_us : std::min(until_us, now + interval));
+        speaker.service(clock_us());
+    }
+}
+
+struct ProcessUse {
+    std::int64_t cpu_ns = 0;  // of every thread of the process
+    std::int64_t wakeups = 0;  // times a thread was switched to
+};
+
+ProcessUse process_use() {
+    ProcessUse use;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        std::int64_t ns = 0, wait_ns = 0, slices = 0;
+        if (schedstat >> ns >> wait_ns >> slices) {
+            use.cpu_ns += ns;
+            use.wakeups += slices;
+        }
+    }
+    return use;
+}
+
+}  // namespace
+
+int main() {
+    std::int64_t created = clock_us();
+    Speaker speaker;
+    std::printf("constructor_us %lld\n", static_cast<long long>(clock_us() - created));
+    while (!speaker.ready() && clock_us() - created < 5'000'000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!speaker.ready()) {
+        std::printf("no_device\n");
+        return 1;
+    }
+    std::printf("ready_after_ms %.1f\n", double(clock_us() - created) / 1000);
+
+    struct Tone {
+        std::int64_t at_ms, length_ms;
+        unsigned hz;
+    };
+    // The click, then the four tones of the death tune straight after each other.
+    const Tone tones[] = {{0, 10, 200}, {300, 500, 500}, {800, 500, 400}, {1300, 500, 300},
+                          {1800, 500, 200}};
+    std::int64_t start = clock_us() + 20'000;
+    std::int64_t lateness_us = 0;
+    for (const Tone& tone : tones) {
+        std::int64_t at = start + tone.at_ms * 1000;
+        delay_until(speaker, at);
+        lateness_us = std::max(lateness_us, clock_us() - at);
+        speaker.tone_start(tone.hz, at);  // time-stamped as the console does
+        speaker.service(clock_us());
+        std::printf("asked %lld %lld %u\n", static_cast<long long>(tone.at_ms),
+                    static_cast<long long>(tone.length_ms), tone.hz);
+        if (&tone == &tones[0] || &tone == &tones[4]) {
+            std::int64_t stop = at + tone.length_ms * 1000;
+            delay_until(speaker, stop);
+            speaker.tone_stop(stop);
+            speaker.service(clock_us());
+        }
+    }
+    std::printf("latest_call_us %lld\n", static_cast<long long>(lateness_us));
+
+    // Silence: the speaker parks the device after a second of it.
+    std::int64_t parked_at = clock_us() + 3'000'000;
+    while (speaker.service_interval_us() >= 0 && clock_us() < parked_at)
+        delay_until(speaker, clock_us() + 10'000);
+    std::printf("parked_after_ms %.0f\n", double(clock_us() - start) / 1000 - 2300);
+    ProcessUse before = process_use();
+    std::int64_t wall_before = clock_us();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    ProcessUse after = process_use();
+    double wall_s = double(clock_us() - wall_before) / 1e6;
+    double cpu_s = double(after.cpu_ns - before.cpu_ns) / 1e9;
+    std::printf("parked_cpu_percent %.4f\n", 100.0 * cpu_s / wall_s);
+    std::printf("parked_wakeups_per_s %.1f\n", double(after.wakeups - before.wakeups) / wall_s);
+    return 0;
+}
