@@ -5,11 +5,14 @@ probe asked for, then its CPU use while the speaker is parked.
 
     python3 bench/bench_sound.py [build directory, default: build]
 
-SDL's disk driver paces itself with whole-millisecond sleeps and so runs a
-little slower than real time (about 2 % with 5 ms buffers): the recording's
-own clock is slow by that much, and the speaker follows it by leaving out a
-little silence, which shows in the starts. The time scale printed at the end
-is the recording's length against the time asked for.
+SDL's disk driver paces itself with whole-millisecond sleeps and so takes
+samples a little slower than real time (1 to 2 % with 5 ms buffers): it is a
+sound card whose clock is slow. The probe measures its real rate from the
+growth of the file; figures are given in the recording's frames at the
+nominal 48 kHz ("file") and at the driver's real rate ("heard"), which is
+what a listener to such a card hears. The speaker keeps its latency against
+the card's clock by leaving frames out: in silence where it can, and thinly
+spread over a tone once sound has gone on for half a second without a gap.
 """
 
 import os
@@ -110,19 +113,21 @@ def main():
     if len(found) != len(asked):
         print("  found %d tones, asked for %d: %s" % (len(found), len(asked), found))
         return 1
-    print("  %-6s %-16s %-16s %-18s %-18s" % ("Hz", "asked start ms", "measured start",
-                                             "asked length ms", "measured length"))
+    rate = float(report.get("disk_frames_per_s", "0")) or RATE
+    print("  disk driver's real rate: %.0f frames/s (%+.2f %% against %d)"
+          % (rate, (rate / RATE - 1) * 100, RATE))
+    print("  %-5s %-7s %-20s %-20s %-7s %-18s %-18s" % (
+        "Hz", "start", "file start (error)", "heard start (error)", "length",
+        "file (error)", "heard (error)"))
     first = found[0][0]
     for (at, length, hz), (start, end, measured_hz) in zip(asked, found):
-        start_ms = (start - first) * 1000 / RATE
-        length_ms = (end - start) * 1000 / RATE
-        print("  %-6d %-16d %-16.2f %-18d %-18s" % (
-            hz, at, start_ms, length, "%.2f (%+.2f)" % (length_ms, length_ms - length)))
-        print("  %-6s %-16s %-16s %-18s pitch %.1f Hz" % ("", "", "(%+.2f)" % (start_ms - at),
-                                                          "", measured_hz))
-    last_at, last_length, _ = asked[-1]
-    scale = (found[-1][1] - first) * 1000 / RATE / (last_at + last_length)
-    print("  recording's time scale against the time asked: %.4f" % scale)
+        cells = []
+        for value, asked_ms in (((start - first), at), ((end - start), length)):
+            for frames_per_s in (RATE, rate):
+                ms = value * 1000 / frames_per_s
+                cells.append("%.2f (%+.2f)" % (ms, ms - asked_ms))
+        print("  %-5d %-7d %-20s %-20s %-7d %-18s %-18s   pitch %.1f Hz" % (
+            hz, at, cells[0], cells[1], length, cells[2], cells[3], measured_hz))
     print("  parked after %s ms of silence: %s %% of a core, %s wakeups/s (whole process)"
           % (report.get("parked_after_ms"), report.get("parked_cpu_percent"),
              report.get("parked_wakeups_per_s")))

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -28,6 +29,31 @@ void sleep_until_us(std::int64_t time_us) {
     if (time_us > now) std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
 }
 
+// How fast SDL's disk driver really takes samples: it writes the file in
+// blocks, so the rate is taken between the first and the last time the
+// file was seen to grow.
+struct DiskRate {
+    const char* path = std::getenv("SDL_DISKAUDIOFILE");
+    std::int64_t last_size = -1;
+    std::int64_t first_us = 0, first_size = 0, latest_us = 0, latest_size = 0;
+
+    void look() {
+        std::error_code error;
+        if (path == nullptr) return;
+        auto size = std::int64_t(std::filesystem::file_size(path, error));
+        if (error || size == last_size) return;
+        if (last_size >= 0 && first_us == 0) first_us = clock_us(), first_size = size;
+        latest_us = clock_us(), latest_size = size;
+        last_size = size;
+    }
+    double frames_per_s() const {
+        if (first_us == 0 || latest_us <= first_us) return 0;
+        return double(latest_size - first_size) / 2 / (double(latest_us - first_us) / 1e6);
+    }
+};
+
+DiskRate disk_rate;
+
 // A delay of the program: the speaker is serviced as often as it asks.
 void delay_until(Speaker& speaker, std::int64_t until_us) {
     for (;;) {
@@ -36,6 +62,7 @@ void delay_until(Speaker& speaker, std::int64_t until_us) {
         std::int64_t interval = speaker.service_interval_us();
         sleep_until_us(interval < 0 ? until_us : std::min(until_us, now + interval));
         speaker.service(clock_us());
+        disk_rate.look();
     }
 }
 
@@ -102,6 +129,7 @@ int main() {
     while (speaker.service_interval_us() >= 0 && clock_us() < parked_at)
         delay_until(speaker, clock_us() + 10'000);
     std::printf("parked_after_ms %.0f\n", double(clock_us() - start) / 1000 - 2300);
+    std::printf("disk_frames_per_s %.1f\n", disk_rate.frames_per_s());
     ProcessUse before = process_use();
     std::int64_t wall_before = clock_us();
     std::this_thread::sleep_for(std::chrono::seconds(2));

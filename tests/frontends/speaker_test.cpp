@@ -49,21 +49,33 @@ void sleep_serviced(Speaker& speaker, std::int64_t until_us, std::int64_t paused
     }
 }
 
-struct Call {
-    std::int64_t at_ms;
-    unsigned hz;  // 0: stop
+// The console's clock: a call made less than 5 ms after the end of a delay
+// carries the end of the delay as its time stamp, and the next delay is
+// counted from there (src/console/console.cpp).
+struct ProgramClock {
+    std::int64_t last_delay_end_us = clock_us();
+
+    std::int64_t now_us() const {
+        std::int64_t now = clock_us();
+        return now >= last_delay_end_us && now - last_delay_end_us < 5000 ? last_delay_end_us : now;
+    }
 };
 
-// Each call carries its own time as the time stamp, however late it is made.
-void play(Speaker& speaker, std::int64_t start_us, const std::vector<Call>& calls) {
-    for (const Call& call : calls) {
-        std::int64_t at = start_us + call.at_ms * 1000;
-        sleep_serviced(speaker, at);
-        if (call.hz != 0)
-            speaker.tone_start(call.hz, at);
-        else
-            speaker.tone_stop(at);
+struct Step {
+    int hz;  // the speaker set to it (0: off), or -1 for just the delay
+    int delay_ms;
+};
+
+// Plays the steps the way the program does: a tone call, then a delay.
+void play(Speaker& speaker, ProgramClock& clock, const std::vector<Step>& steps) {
+    for (const Step& step : steps) {
+        std::int64_t stamp = clock.now_us();
+        if (step.hz > 0) speaker.tone_start(unsigned(step.hz), stamp);
+        if (step.hz == 0) speaker.tone_stop(stamp);
         speaker.service(clock_us());
+        std::int64_t end = clock.now_us() + step.delay_ms * 1000;
+        sleep_serviced(speaker, end);
+        clock.last_delay_end_us = end;
     }
 }
 
@@ -139,12 +151,12 @@ TEST_F(SpeakerOnDisk, RecordingHasEveryToneAsLongAsHeldAndNothingOnStderr) {
         Speaker speaker;
         ASSERT_TRUE(wait_until_ready(speaker));
         EXPECT_EQ(speaker.service_interval_us(), -1);  // nothing to play yet
-        std::int64_t start = clock_us();
+        ProgramClock clock;
         // A click, then 740 Hz running straight into 300 Hz, then two more.
-        play(speaker, start, {{20, 440}, {30, 0}, {60, 740}, {110, 0}, {110, 300}, {170, 0},
-                              {200, 523}, {240, 0}, {270, 200}, {350, 0}});
+        play(speaker, clock, {{-1, 20}, {440, 10}, {0, 30}, {740, 50}, {0, 0}, {300, 60},
+                              {0, 30}, {523, 40}, {0, 30}, {200, 80}, {0, 0}});
         EXPECT_GT(speaker.service_interval_us(), 0);
-        sleep_serviced(speaker, start + 420'000);  // until the last tone has been played
+        play(speaker, clock, {{-1, 70}});  // until the last tone has been played
     }
     EXPECT_EQ(stderr_capture.finish(), "");
 
@@ -170,16 +182,16 @@ TEST_F(SpeakerOnDisk, IdleDeviceIsParkedAndPausedTimeIsSilent) {
         // A tone held through a pause of the program's time sounds before and
         // after it, and the speaker asks for no service meanwhile.
         std::int64_t start = clock_us();
-        play(speaker, start, {{10, 440}});
-        sleep_serviced(speaker, start + 60'000);
+        speaker.tone_start(440, start);
+        sleep_serviced(speaker, start + 50'000);
         speaker.pause();
         EXPECT_EQ(speaker.service_interval_us(), -1);
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::int64_t paused_us = clock_us() - start - 60'000;
-        speaker.resume(start + 60'000);
-        sleep_serviced(speaker, start + 100'000, paused_us);
-        speaker.tone_stop(start + 100'000);
-        sleep_serviced(speaker, start + 160'000, paused_us);
+        std::int64_t paused_us = clock_us() - start - 50'000;
+        speaker.resume(start + 50'000);
+        sleep_serviced(speaker, start + 90'000, paused_us);
+        speaker.tone_stop(start + 90'000);
+        sleep_serviced(speaker, start + 150'000, paused_us);
     }
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
     ASSERT_EQ(found.size(), 2u);

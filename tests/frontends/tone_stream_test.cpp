@@ -207,14 +207,12 @@ TEST(ToneStream, LatencyStaysPutWhileTheClocksDriftApart) {
             EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), slack) << i;
         }
         // At most: held back, the queue's target, a buffer, the latest
-        // service, what drifts while a tone waits for its correction (and the
-        // dead band), what drifts over a window of the level, and a
-        // millisecond for rounding.
+        // service, what a tone lets drift before it is corrected in it, what
+        // drifts over a window of the level, and a millisecond for rounding.
         double frame_us = 1e6 / SAMPLE_RATE;
         double most = double(HOLDBACK_US) + double(LEVEL_TARGET_FRAMES + BUFFER_FRAMES) * frame_us +
-                      2500 + std::abs(drift) * double(SPREAD_IN_TONE_AFTER_US) +
-                      double(LEVEL_DEAD_BAND_FRAMES) * frame_us +
-                      std::abs(drift) * double(LEVEL_WINDOW_US) + 1000;
+                      2500 + double(SPREAD_IN_TONE_FRAMES) * frame_us +
+                      std::abs(drift) * double(SPREAD_IN_TONE_AFTER_US + LEVEL_WINDOW_US) + 1000;
         EXPECT_GE(lowest, double(HOLDBACK_US));
         EXPECT_LE(highest, most);
         EXPECT_LE(highest - lowest, std::abs(drift) > 0.001 ? 9'000 : 1'500);

@@ -1,6 +1,7 @@
 #include "tone_stream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <span>
 
 namespace kroupel {
@@ -18,7 +19,7 @@ std::int64_t frame_at(const ToneStream& stream, std::int64_t time_us) {
 
 void set_correction(ToneStream& stream, std::int64_t frames) {
     stream.correction_frames = frames;
-    stream.correcting = false;
+    stream.correcting = ToneStream::InTone::no;
 }
 
 void restart_window(ToneStream& stream, std::int64_t now_us) {
@@ -34,18 +35,24 @@ std::int64_t run_away_level(const ToneStream& stream) {
 // Moves the frames of the program's time from made_us on by the pending
 // correction, or by as much of it as may be done now.
 void apply_correction(ToneStream& stream, std::int64_t target_us) {
+    using InTone = ToneStream::InTone;
     std::int64_t frames = stream.correction_frames;
     if (frames == 0) return;
-    if (!square_wave_silent(stream.wave) && !stream.correcting) {
-        if (frames >= ADD_IN_TONE_FRAMES || -frames >= LEAVE_OUT_IN_TONE_FRAMES) {
-            stream.correcting = true;
-        } else if (target_us - stream.sound_from_us >= SPREAD_IN_TONE_AFTER_US) {
-            std::int64_t span = frame_at(stream, target_us) - stream.made_frame;
-            std::int64_t most = std::max<std::int64_t>(span / SPREAD_IN_TONE_ONE_FRAME_IN, 1);
-            frames = std::clamp(frames, -most, most);
-        } else {
+    if (square_wave_silent(stream.wave)) {
+        stream.correcting = InTone::no;  // silence takes what is left at once
+    } else if (stream.correcting == InTone::no) {
+        bool long_sound = target_us - stream.sound_from_us >= SPREAD_IN_TONE_AFTER_US;
+        if (frames >= ADD_IN_TONE_FRAMES)
+            stream.correcting = InTone::at_once;
+        else if (long_sound && std::abs(frames) >= SPREAD_IN_TONE_FRAMES)
+            stream.correcting = InTone::spread;
+        else
             return;
-        }
+    }
+    if (stream.correcting == InTone::spread) {
+        std::int64_t span = frame_at(stream, target_us) - stream.made_frame;
+        std::int64_t most = std::max<std::int64_t>(span / SPREAD_IN_TONE_ONE_FRAME_IN, 1);
+        frames = std::clamp(frames, -most, most);
     }
     if (frames < 0) {
         // Frames can be left out only where no edge is still to come.
@@ -58,7 +65,7 @@ void apply_correction(ToneStream& stream, std::int64_t target_us) {
     }
     stream.anchor_frame += frames;
     stream.correction_frames -= frames;
-    if (stream.correction_frames == 0) stream.correcting = false;
+    if (stream.correction_frames == 0) stream.correcting = ToneStream::InTone::no;
     restart_window(stream, target_us + HOLDBACK_US);
 }
 
@@ -110,6 +117,7 @@ void start_tone_stream(ToneStream& stream, std::int64_t now_us, std::int64_t dev
     stream.anchor_us = start_us;
     stream.sound_until_us = start_us;
     set_correction(stream, 0);
+    stream.level_seen_us = now_us;
     restart_window(stream, now_us);
 }
 
@@ -144,7 +152,10 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::vector<std
 }
 
 bool note_queue_level(ToneStream& stream, std::int64_t now_us, std::int64_t level_frames) {
+    bool late = now_us - stream.level_seen_us > SERVICE_INTERVAL_US * 3 / 2;
+    stream.level_seen_us = now_us;
     if (level_frames > run_away_level(stream)) return true;
+    if (late) return false;
     if (level_frames < LEVEL_FLOOR_FRAMES) {
         set_correction(stream, LEVEL_TARGET_FRAMES - level_frames);
         restart_window(stream, now_us);

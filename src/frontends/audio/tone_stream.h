@@ -32,14 +32,16 @@ inline constexpr std::int64_t LEVEL_FLOOR_FRAMES = SAMPLE_RATE * 1 / 1000;
 // more than the dead band.
 inline constexpr std::int64_t LEVEL_WINDOW_US = 50'000;
 inline constexpr std::int64_t LEVEL_DEAD_BAND_FRAMES = SAMPLE_RATE * 1 / 1000;
-// Corrections wait for silence, so that tones keep their lengths. In a tone
-// (the wave just goes on: no click) frames are added at once when the queue
-// is about to run dry, and left out at once when the latency has grown by
-// 10 ms; other corrections are spread thinly over a sound that has gone on
-// for half a second without a gap, as the clocks drift apart meanwhile.
-inline constexpr std::int64_t ADD_IN_TONE_FRAMES = SAMPLE_RATE * 5 / 2 / 1000;
-inline constexpr std::int64_t LEAVE_OUT_IN_TONE_FRAMES = SAMPLE_RATE * 10 / 1000;
-inline constexpr std::int64_t SPREAD_IN_TONE_AFTER_US = 500'000;
+// Corrections wait for silence, so that tones keep their lengths: the
+// lowest level wanders by a millisecond or two with the timing of the
+// service calls (and of SDL's own thread), and that must not make a tone
+// longer or shorter. In a tone (the wave just goes on: no click) frames are
+// added at once only when the queue is about to run dry; a correction of
+// 3 ms, as the clocks drift apart during a long sound, is spread thinly over
+// it once it has gone on for 100 ms without a gap.
+inline constexpr std::int64_t ADD_IN_TONE_FRAMES = LEVEL_TARGET_FRAMES - LEVEL_FLOOR_FRAMES;
+inline constexpr std::int64_t SPREAD_IN_TONE_FRAMES = SAMPLE_RATE * 3 / 1000;
+inline constexpr std::int64_t SPREAD_IN_TONE_AFTER_US = 100'000;
 inline constexpr std::int64_t SPREAD_IN_TONE_ONE_FRAME_IN = 25;  // at most 4 %
 
 // Silence for this long with nothing to come: the device may be parked.
@@ -63,7 +65,9 @@ struct ToneStream {
     std::int64_t sound_from_us = 0;   // when the wave last began to sound
     std::int64_t sound_until_us = 0;  // when the wave last sounded
     std::int64_t correction_frames = 0;  // to add (> 0) or leave out (< 0)
-    bool correcting = false;  // begun at once in a tone: finished there too
+    // A correction begun in a tone goes on to the end of that tone.
+    enum class InTone { no, at_once, spread } correcting = InTone::no;
+    std::int64_t level_seen_us = 0;  // when the level was last looked at
     std::int64_t window_end_us = 0;
     std::int64_t window_lowest = std::numeric_limits<std::int64_t>::max();
 };
@@ -86,8 +90,9 @@ void start_tone_stream(ToneStream& stream, std::int64_t now_us, std::int64_t dev
 void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::vector<std::int16_t>& out);
 
 // The level of the device's queue right before render_tone_stream adds to it.
-// True when the queue has run away (the device stopped taking samples): clear
-// it and start again.
+// A level seen after a late service is low through the program's fault and
+// says nothing about the clocks: it is left out. True when the queue has run
+// away (the device stopped taking samples): clear it and start again.
 bool note_queue_level(ToneStream& stream, std::int64_t now_us, std::int64_t level_frames);
 
 // Silent for IDLE_AFTER_US with nothing to come.
