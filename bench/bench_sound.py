@@ -100,14 +100,14 @@ def main():
     for line in run.stdout.splitlines():
         words = line.split()
         if words[0] == "asked":
-            asked.append((int(words[1]), int(words[2]), int(words[3])))
+            asked.append((float(words[1]), int(words[2]), int(words[3])))
         elif len(words) == 2:
             report[words[0]] = words[1]
 
     found = find_tones(samples)
     print("Sound: %s under SDL_AUDIODRIVER=disk, S16 mono %d Hz" % (probe, RATE))
     print("  stderr of the probe: %s" % ("empty" if run.stderr == "" else repr(run.stderr)))
-    print("  constructor %s us, device ready after %s ms, latest tone call %s us after its time"
+    print("  constructor %s us, device ready after %s ms, latest tone call %s us after its stamp"
           % (report.get("constructor_us"), report.get("ready_after_ms"),
              report.get("latest_call_us")))
     if len(found) != len(asked):
@@ -126,7 +126,7 @@ def main():
             for frames_per_s in (RATE, rate):
                 ms = value * 1000 / frames_per_s
                 cells.append("%.2f (%+.2f)" % (ms, ms - asked_ms))
-        print("  %-5d %-7d %-20s %-20s %-7d %-18s %-18s   pitch %.1f Hz" % (
+        print("  %-5d %-7.1f %-20s %-20s %-7d %-18s %-18s   pitch %.1f Hz" % (
             hz, at, cells[0], cells[1], length, cells[2], cells[3], measured_hz))
     print("  parked after %s ms of silence: %s %% of a core, %s wakeups/s (whole process)"
           % (report.get("parked_after_ms"), report.get("parked_cpu_percent"),

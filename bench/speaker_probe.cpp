@@ -98,37 +98,52 @@ int main() {
     }
     std::printf("ready_after_ms %.1f\n", double(clock_us() - created) / 1000);
 
-    struct Tone {
-        std::int64_t at_ms, length_ms;
-        unsigned hz;
-    };
-    // The click, then the four tones of the death tune straight after each other.
-    const Tone tones[] = {{0, 10, 200}, {300, 500, 500}, {800, 500, 400}, {1300, 500, 300},
-                          {1800, 500, 200}};
-    std::int64_t start = clock_us() + 20'000;
-    std::int64_t lateness_us = 0;
-    for (const Tone& tone : tones) {
-        std::int64_t at = start + tone.at_ms * 1000;
-        delay_until(speaker, at);
-        lateness_us = std::max(lateness_us, clock_us() - at);
-        speaker.tone_start(tone.hz, at);  // time-stamped as the console does
-        speaker.service(clock_us());
-        std::printf("asked %lld %lld %u\n", static_cast<long long>(tone.at_ms),
-                    static_cast<long long>(tone.length_ms), tone.hz);
-        if (&tone == &tones[0] || &tone == &tones[4]) {
-            std::int64_t stop = at + tone.length_ms * 1000;
-            delay_until(speaker, stop);
-            speaker.tone_stop(stop);
-            speaker.service(clock_us());
+    // The program's calls, as the console makes them: a call less than 5 ms
+    // after the end of a delay carries the end of the delay as its time
+    // stamp, and the next delay counts from there.
+    std::int64_t delay_end = clock_us();
+    std::int64_t first_stamp = -1, latest_call_us = 0;
+    auto stamp = [&] {
+        std::int64_t now = clock_us();
+        if (now - delay_end < 5000) {
+            latest_call_us = std::max(latest_call_us, now - delay_end);
+            return delay_end;
         }
-    }
-    std::printf("latest_call_us %lld\n", static_cast<long long>(lateness_us));
+        return now;
+    };
+    auto delay_ms = [&](std::int64_t ms) {
+        std::int64_t end = stamp() + ms * 1000;
+        delay_until(speaker, end);
+        delay_end = end;
+    };
+    auto tone = [&](unsigned hz, std::int64_t ms) {
+        std::int64_t at = stamp();
+        if (first_stamp < 0) first_stamp = at;
+        speaker.tone_start(hz, at);
+        speaker.service(clock_us());
+        std::printf("asked %.3f %lld %u\n", double(at - first_stamp) / 1000,
+                    static_cast<long long>(ms), hz);
+        delay_ms(ms);
+    };
+    auto stop = [&] {
+        speaker.tone_stop(stamp());
+        speaker.service(clock_us());
+    };
+
+    delay_ms(20);
+    tone(200, 10);  // the settings box's click
+    stop();
+    delay_ms(290);
+    for (unsigned hz : {500u, 400u, 300u, 200u}) tone(hz, 500);  // the death tune
+    stop();
+    std::printf("latest_call_us %lld\n", static_cast<long long>(latest_call_us));
+    std::int64_t tune_end = delay_end;
 
     // Silence: the speaker parks the device after a second of it.
     std::int64_t parked_at = clock_us() + 3'000'000;
     while (speaker.service_interval_us() >= 0 && clock_us() < parked_at)
         delay_until(speaker, clock_us() + 10'000);
-    std::printf("parked_after_ms %.0f\n", double(clock_us() - start) / 1000 - 2300);
+    std::printf("parked_after_ms %.0f\n", double(clock_us() - tune_end) / 1000);
     std::printf("disk_frames_per_s %.1f\n", disk_rate.frames_per_s());
     ProcessUse before = process_use();
     std::int64_t wall_before = clock_us();
