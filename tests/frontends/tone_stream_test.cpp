@@ -238,6 +238,47 @@ TEST(ToneStream, AStalledProgramLeavesAGapButNoLastingChange) {
     EXPECT_NEAR(found[2].length_frames(), 100 * SAMPLE_RATE / 1000, 1.0);
 }
 
+TEST(ToneStream, ALateServiceDoesNotStretchAShortTone) {
+    // The queue runs low because the program was late, not because the card
+    // is fast: the click keeps its length, wherever the lateness falls
+    // against the card's buffers, unless the card ran dry (which cuts it).
+    for (std::int64_t phase_us = 0; phase_us < 5000; phase_us += 500) {
+        for (std::int64_t late_us = 0; late_us <= 6000; late_us += 500) {
+            SCOPED_TRACE(::testing::Message() << phase_us << " " << late_us);
+            SimulatedCard card(0.0);
+            card.next_take_us = double(phase_us);
+            SimulatedProgram program;
+            program.calls = {{100'000, 200}, {110'000, 0}};
+            program.start(card);
+            program.run(card, 104'000);
+            program.now_us += late_us;
+            program.run(card, 300'000);
+            if (card.starved_frames > 0) continue;
+            std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+            ASSERT_EQ(found.size(), 1u);
+            EXPECT_NEAR(found[0].length_frames(), 10 * SAMPLE_RATE / 1000, 1.0);
+        }
+    }
+}
+
+TEST(ToneStream, ACorrectionBegunInALongToneDoesNotReachTheNextShortOne) {
+    // The card stops for 4 ms late in a 300 ms tone: the latency that grew
+    // is taken back thinly in that tone and then in the gap, never in the
+    // 40 ms tone after it.
+    SimulatedCard card(0.0);
+    SimulatedProgram program;
+    std::vector<AskedTone> asked = {{20'000, 300'000, 440}, {330'000, 40'000, 523}};
+    program.calls = calls_for(asked);
+    program.start(card);
+    program.run(card, 250'000);
+    card.next_take_us += 4000;
+    program.run(card, 600'000);
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_LT(found[0].length_frames(), 300 * SAMPLE_RATE / 1000);
+    EXPECT_NEAR(found[1].length_frames(), 40 * SAMPLE_RATE / 1000, 1.0);
+}
+
 TEST(ToneStream, TimeStampOlderThanTheSamplesMadeTakesEffectAtOnce) {
     SimulatedCard card(0.0);
     SimulatedProgram program;
