@@ -27,6 +27,9 @@ public:
     // While the program's time stands still (terminal too small, suspended).
     void pause();
     void resume(std::int64_t now_us);
+    // The sound device is open and warmed up: tones from now on are heard.
+    // Nothing needs it; tests and measurements wait for it.
+    bool ready() const;
 
 private:
     struct State;
