@@ -85,7 +85,10 @@ def find_tones(samples):
 
 
 def main():
+    # The build folder, or the game binary in it (as bench/run passes).
     build = sys.argv[1] if len(sys.argv) > 1 else "build"
+    if os.path.isfile(build):
+        build = os.path.dirname(build) or "."
     probe = os.path.join(build, "bench", "speaker_probe")
     with tempfile.TemporaryDirectory() as tmp:
         recording = os.path.join(tmp, "speaker.raw")

@@ -294,7 +294,9 @@ TEST(ToneStream, TimeStampOlderThanTheSamplesMadeTakesEffectAtOnce) {
     EXPECT_NEAR(found[0].length_frames(), 47 * SAMPLE_RATE / 1000, 1.0);
 }
 
-TEST(ToneStream, IdleOnlyAfterASecondOfSilenceWithNothingToCome) {
+TEST(ToneStream, IdleOnlyAfterAStretchOfSilenceWithNothingToCome) {
+    // Longer than the silence between two clicks of the slowest game step.
+    static_assert(IDLE_AFTER_US > 280'000);
     SimulatedCard card(0.0);
     SimulatedProgram program;
     program.calls = {{10'000, 440}};
@@ -302,9 +304,9 @@ TEST(ToneStream, IdleOnlyAfterASecondOfSilenceWithNothingToCome) {
     program.run(card, 3'000'000);
     EXPECT_FALSE(tone_stream_idle(program.stream));  // a tone held for ever
     program.calls.push_back({3'000'000, 0});
-    program.run(card, 3'900'000);
+    program.run(card, 3'000'000 + IDLE_AFTER_US - 100'000);
     EXPECT_FALSE(tone_stream_idle(program.stream));
-    program.run(card, 4'100'000);
+    program.run(card, 3'000'000 + IDLE_AFTER_US + 100'000);
     EXPECT_TRUE(tone_stream_idle(program.stream));
     add_tone_event(program.stream, program.now_us, 0);
     EXPECT_FALSE(tone_stream_idle(program.stream));

@@ -45,7 +45,7 @@ inline constexpr std::int64_t SPREAD_IN_TONE_AFTER_US = 100'000;
 inline constexpr std::int64_t SPREAD_IN_TONE_ONE_FRAME_IN = 25;  // at most 4 %
 
 // Silence for this long with nothing to come: the device may be parked.
-inline constexpr std::int64_t IDLE_AFTER_US = 1'000'000;
+inline constexpr std::int64_t IDLE_AFTER_US = 300'000;
 
 // The speaker at hz (0: off) from at_us of the program's clock.
 struct ToneEvent {
