@@ -299,7 +299,7 @@ class Terminal:
 
 
 class Game:
-    def __init__(self, binary, audio_driver):
+    def __init__(self, binary, audio_driver, arguments=()):
         env = dict(os.environ)
         env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
                    COLUMNS=str(COLUMNS), LINES=str(ROWS))
@@ -310,7 +310,7 @@ class Game:
             try:
                 # The size before the game starts, so it never sees a 0x0 terminal.
                 fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-                os.execve(binary, [binary], env)
+                os.execve(binary, [binary, *arguments], env)
             finally:
                 os._exit(127)
         fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
@@ -497,6 +497,39 @@ def percentile(values, p):
     return ordered[lo] + (ordered[hi] - ordered[lo]) * (k - lo)
 
 
+def step_levels(moves):
+    """The steps at each step length: moves are (time, bytes written for the
+    step, score after it), one per move of the head."""
+    levels = []
+    for _, level in sorted(STEP_FOR_LEVEL, key=lambda x: -x[1]):
+        periods, sizes = [], []
+        for i in range(1, len(moves)):
+            previous, current = moves[i - 1], moves[i]
+            # The wait after a move follows the score that move left.
+            if step_for_score(previous[2]) != level:
+                continue
+            periods.append(1000.0 * (current[0] - previous[0]))
+            sizes.append(current[1])
+        if not periods:
+            continue
+        levels.append({"asked_ms": level, "steps": len(periods),
+                       "median_ms": statistics.median(periods),
+                       "p95_ms": percentile(periods, 95),
+                       "min_ms": min(periods), "max_ms": max(periods),
+                       "bytes_per_step_median": statistics.median(sizes),
+                       "bytes_per_step_max": max(sizes)})
+    return levels
+
+
+def print_levels(levels):
+    print(f"{'asked':>7} {'steps':>6} {'median':>8} {'p95':>8} {'min':>8} {'max':>8} "
+          f"{'bytes/step':>11} {'max':>5}")
+    for lv in levels:
+        print(f"{lv['asked_ms']:>5}ms {lv['steps']:>6} {lv['median_ms']:>6.1f}ms "
+              f"{lv['p95_ms']:>6.1f}ms {lv['min_ms']:>6.1f}ms {lv['max_ms']:>6.1f}ms "
+              f"{lv['bytes_per_step_median']:>11.0f} {lv['bytes_per_step_max']:>5}")
+
+
 def run(args):
     game = Game(args.binary, args.audio_driver)
     report = {"binary": args.binary}
@@ -574,25 +607,7 @@ def run(args):
         report["play"]["moves"] = len(moves)
         report["play"]["ended_by_death"] = died
 
-        levels = []
-        for _, level in sorted(STEP_FOR_LEVEL, key=lambda x: -x[1]):
-            periods, sizes = [], []
-            for i in range(1, len(moves)):
-                previous, current = moves[i - 1], moves[i]
-                # The wait after a move follows the score that move left.
-                if step_for_score(previous[2]) != level:
-                    continue
-                periods.append(1000.0 * (current[0] - previous[0]))
-                sizes.append(current[1])
-            if not periods:
-                continue
-            levels.append({"asked_ms": level, "steps": len(periods),
-                           "median_ms": statistics.median(periods),
-                           "p95_ms": percentile(periods, 95),
-                           "min_ms": min(periods), "max_ms": max(periods),
-                           "bytes_per_step_median": statistics.median(sizes),
-                           "bytes_per_step_max": max(sizes)})
-        report["levels"] = levels
+        report["levels"] = step_levels(moves)
         report["final_score"] = moves[-1][2] if moves else 0
         game.send("\x1b")
     finally:
@@ -614,12 +629,7 @@ def print_report(report):
     print(f"play ({play['seconds']:.1f} s, {play['moves']} moves, final score "
           f"{report['final_score']}{', died' if play['ended_by_death'] else ''}): "
           f"CPU {play['cpu_percent']:.2f} % of a core, {play['wakeups_per_s']:.1f} wakeups/s")
-    print(f"{'asked':>7} {'steps':>6} {'median':>8} {'p95':>8} {'min':>8} {'max':>8} "
-          f"{'bytes/step':>11} {'max':>5}")
-    for lv in report["levels"]:
-        print(f"{lv['asked_ms']:>5}ms {lv['steps']:>6} {lv['median_ms']:>6.1f}ms "
-              f"{lv['p95_ms']:>6.1f}ms {lv['min_ms']:>6.1f}ms {lv['max_ms']:>6.1f}ms "
-              f"{lv['bytes_per_step_median']:>11.0f} {lv['bytes_per_step_max']:>5}")
+    print_levels(report["levels"])
 
 
 def main():

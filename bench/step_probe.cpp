@@ -1,0 +1,168 @@
+// step_probe: one game of the real loop (run_game) on the real terminal
+// device, on a board laid out so that the creature reaches 500 points, and
+// with them the 80 ms step, in about two minutes of play. bench_game_fast_steps.py
+// runs it in a pseudo-terminal and times the steps from what it writes.
+//
+// After the first pass (the board is drawn, nothing has moved) the probe
+// clears the field and lays out its own: a closed path through every cell
+// but the bottom row's columns 2..51, where the fifty poison cells go, with
+// 500 food on the path ahead of the head (the first ten four cells apart,
+// so that the first step length lasts long enough to be timed, then one on
+// every cell). The game never shows more than 50 food, but a step runs the
+// same code whatever it eats; the food the game places itself lands on free
+// cells as always. Then the probe steers along the path, a pass ahead as a
+// player does, and after the given number of steps at 80 ms (default 400)
+// leaves the game with ESC and ends.
+//
+// The keys come from the probe instead of the terminal: the device is the
+// game's own, only its key queue gets the probe's keys added.
+//
+//     step_probe [steps at 80 ms]
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <initializer_list>
+#include <vector>
+
+#include "console/board_glyphs.h"
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "frontends/terminal/terminal_device.h"
+#include "game/game_loop.h"
+#include "game/playfield.h"
+#include "state/run_state.h"
+
+namespace kroupel {
+namespace {
+
+constexpr int FOOD_ON_PATH = 500;
+constexpr int SPACED_FOOD = 10;  // the first ones, one on every fourth cell
+constexpr int SPACING = 4;
+constexpr int FAST_STEP_MS = FIRST_STEP_MS - 4 * SPEED_UP_MS;
+
+// The terminal device with keys of the probe's own appended to what the
+// terminal delivers.
+class SteeredDevice : public Device {
+public:
+    explicit SteeredDevice(TerminalDevice& terminal) : terminal_(terminal) {}
+
+    void press(std::initializer_list<std::uint8_t> codes) { keys_.insert(keys_.end(), codes); }
+
+    void present(const Screen& screen) override { terminal_.present(screen); }
+    void pump_keys(std::deque<std::uint8_t>& queue) override {
+        terminal_.pump_keys(queue);
+        queue.insert(queue.end(), keys_.begin(), keys_.end());
+        keys_.clear();
+    }
+    void wait_for_input() override {
+        if (keys_.empty()) terminal_.wait_for_input();
+    }
+    std::int64_t now_us() override { return terminal_.now_us(); }
+    void sleep_until_us(std::int64_t time_us) override { terminal_.sleep_until_us(time_us); }
+    void tone_start(unsigned hz, std::int64_t at_us) override { terminal_.tone_start(hz, at_us); }
+    void tone_stop(std::int64_t at_us) override { terminal_.tone_stop(at_us); }
+    LocalTime local_time() override { return terminal_.local_time(); }
+    [[noreturn]] void end_program(int code) override {
+        terminal_.end_program(code);
+        std::abort();  // a device never returns from end_program
+    }
+
+private:
+    TerminalDevice& terminal_;
+    std::deque<std::uint8_t> keys_;
+};
+
+// Every field cell but the bottom row's columns 2..51, each next to the
+// one before and the last next to the first. Row 4 runs right; rows 5..20
+// wind through columns 3..79; columns 79 down to 52 wind through rows 21
+// and 22; row 21 runs left to column 3; column 2 leads back up to row 4.
+std::vector<FieldCell> field_cycle() {
+    std::vector<FieldCell> path;
+    for (int c = 2; c <= 79; ++c) path.push_back({c, 4});
+    for (int r = 5; r <= 20; ++r)
+        for (int i = 0; i < 77; ++i) path.push_back({(r - 5) % 2 == 0 ? 79 - i : 3 + i, r});
+    for (int c = 79; c >= 52; --c) {
+        bool down = (79 - c) % 2 == 0;
+        path.push_back({c, down ? 21 : 22});
+        path.push_back({c, down ? 22 : 21});
+    }
+    for (int c = 51; c >= 3; --c) path.push_back({c, 21});
+    for (int r = 21; r >= 5; --r) path.push_back({2, r});
+    return path;
+}
+
+void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color) {
+    console.set_text_color(color);
+    console.move_cursor(column, row);
+    console.write_char(glyph);
+    console.set_text_color(CREATURE_COLOR);
+}
+
+void lay_out_field(Console& console, const std::vector<FieldCell>& cycle, std::size_t head_at) {
+    for (int r = FIELD_FIRST_ROW; r <= FIELD_LAST_ROW; ++r)
+        for (int c = FIELD_FIRST_COLUMN; c <= FIELD_LAST_COLUMN; ++c)
+            if (c != START_COLUMN || r != START_ROW) put_glyph(console, c, r, FREE_CELL, CREATURE_COLOR);
+    for (int c = 2; c <= 51; ++c) put_glyph(console, c, FIELD_LAST_ROW, POISON_GLYPH, POISON_COLOR);
+    std::size_t ahead = 0;
+    for (int k = 0; k < FOOD_ON_PATH; ++k) {
+        ahead += k < SPACED_FOOD ? SPACING : 1;
+        FieldCell f = cycle[(head_at + ahead) % cycle.size()];
+        put_glyph(console, f.column, f.row, FOOD_GLYPH, FOOD_COLOR);
+    }
+}
+
+std::uint8_t scan_code_for(Direction direction) {
+    switch (direction) {
+        case DIRECTION_LEFT: return SCAN_LEFT;
+        case DIRECTION_RIGHT: return SCAN_RIGHT;
+        case DIRECTION_UP: return SCAN_UP;
+        default: return SCAN_DOWN;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
+
+int main(int argc, char** argv) {
+    using namespace kroupel;
+    int fast_steps_wanted = argc > 1 ? std::atoi(argv[1]) : 400;
+
+    const std::vector<FieldCell> cycle = field_cycle();
+    std::array<std::array<FieldCell, 81>, 26> next{};
+    std::size_t start_at = 0;
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+        FieldCell a = cycle[i];
+        next[std::size_t(a.row)][std::size_t(a.column)] = cycle[(i + 1) % cycle.size()];
+        if (a.column == START_COLUMN && a.row == START_ROW) start_at = i;
+    }
+
+    TerminalDevice terminal;
+    SteeredDevice device(terminal);
+    Console console(device);
+    RunState state;
+    state.settings.control_label = "Kurzorove sipky";
+    state.settings.sound_label = "         Zapnut";
+
+    std::uint16_t score = 0;
+    int passes = 0, fast_steps = 0;
+    bool left = false, died = false;
+    run_game(console, state, score, [&](const Game& game) {
+        if (++passes == 1) lay_out_field(console, cycle, start_at);
+        died = game.dead;
+        if (left) return;
+        if (game.moved && game.step_delay == FAST_STEP_MS && ++fast_steps >= fast_steps_wanted) {
+            device.press({KEY_ESC});
+            left = true;
+            return;
+        }
+        FieldCell to = next[std::size_t(game.head_y)][std::size_t(game.head_x)];
+        int dx = to.column - game.head_x, dy = to.row - game.head_y;
+        Direction want = dx < 0 ? DIRECTION_LEFT : dx > 0 ? DIRECTION_RIGHT
+                                                 : dy < 0 ? DIRECTION_UP
+                                                          : DIRECTION_DOWN;
+        if (want != game.direction) device.press({KEY_EXTENDED, scan_code_for(want)});
+    });
+    // A death means the steering went wrong, and the figures stop short.
+    return died ? 1 : 0;
+}
