@@ -31,6 +31,7 @@
 #include "frontends/terminal/terminal_device.h"
 #include "game/game_loop.h"
 #include "game/playfield.h"
+#include "support/field_cycle.h"
 #include "state/run_state.h"
 
 namespace kroupel {
@@ -73,25 +74,6 @@ private:
     std::deque<std::uint8_t> keys_;
 };
 
-// Every field cell but the bottom row's columns 2..51, each next to the
-// one before and the last next to the first. Row 4 runs right; rows 5..20
-// wind through columns 3..79; columns 79 down to 52 wind through rows 21
-// and 22; row 21 runs left to column 3; column 2 leads back up to row 4.
-std::vector<FieldCell> field_cycle() {
-    std::vector<FieldCell> path;
-    for (int c = 2; c <= 79; ++c) path.push_back({c, 4});
-    for (int r = 5; r <= 20; ++r)
-        for (int i = 0; i < 77; ++i) path.push_back({(r - 5) % 2 == 0 ? 79 - i : 3 + i, r});
-    for (int c = 79; c >= 52; --c) {
-        bool down = (79 - c) % 2 == 0;
-        path.push_back({c, down ? 21 : 22});
-        path.push_back({c, down ? 22 : 21});
-    }
-    for (int c = 51; c >= 3; --c) path.push_back({c, 21});
-    for (int r = 21; r >= 5; --r) path.push_back({2, r});
-    return path;
-}
-
 void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color) {
     console.set_text_color(color);
     console.move_cursor(column, row);
@@ -128,7 +110,7 @@ int main(int argc, char** argv) {
     using namespace kroupel;
     int fast_steps_wanted = argc > 1 ? std::atoi(argv[1]) : 400;
 
-    const std::vector<FieldCell> cycle = field_cycle();
+    const std::vector<FieldCell> cycle = testing::field_cycle();
     std::array<std::array<FieldCell, 81>, 26> next{};
     std::size_t start_at = 0;
     for (std::size_t i = 0; i < cycle.size(); ++i) {

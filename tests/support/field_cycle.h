@@ -1,0 +1,30 @@
+// A closed path through every field cell but the bottom row's columns
+// 2..51 (where poison can stand out of the way), each cell next to the one
+// before and the last next to the first. Row 4 runs right; rows 5..20 wind
+// through columns 3..79; columns 79 down to 52 wind through rows 21 and 22;
+// row 21 runs left to column 3; column 2 leads back up to row 4. A creature
+// steered along it never meets itself, so it can eat the whole field.
+#pragma once
+
+#include <vector>
+
+#include "game/playfield.h"
+
+namespace kroupel::testing {
+
+inline std::vector<FieldCell> field_cycle() {
+    std::vector<FieldCell> path;
+    for (int c = 2; c <= 79; ++c) path.push_back({c, 4});
+    for (int r = 5; r <= 20; ++r)
+        for (int i = 0; i < 77; ++i) path.push_back({(r - 5) % 2 == 0 ? 79 - i : 3 + i, r});
+    for (int c = 79; c >= 52; --c) {
+        bool down = (79 - c) % 2 == 0;
+        path.push_back({c, down ? 21 : 22});
+        path.push_back({c, down ? 22 : 21});
+    }
+    for (int c = 51; c >= 3; --c) path.push_back({c, 21});
+    for (int r = 21; r >= 5; --r) path.push_back({2, r});
+    return path;
+}
+
+}  // namespace kroupel::testing
