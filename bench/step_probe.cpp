@@ -111,13 +111,10 @@ int main(int argc, char** argv) {
     int fast_steps_wanted = argc > 1 ? std::atoi(argv[1]) : 400;
 
     const std::vector<FieldCell> cycle = testing::field_cycle();
-    std::array<std::array<FieldCell, 81>, 26> next{};
+    const testing::NextCells next = testing::next_cells(cycle);
     std::size_t start_at = 0;
-    for (std::size_t i = 0; i < cycle.size(); ++i) {
-        FieldCell a = cycle[i];
-        next[std::size_t(a.row)][std::size_t(a.column)] = cycle[(i + 1) % cycle.size()];
-        if (a.column == START_COLUMN && a.row == START_ROW) start_at = i;
-    }
+    for (std::size_t i = 0; i < cycle.size(); ++i)
+        if (cycle[i].column == START_COLUMN && cycle[i].row == START_ROW) start_at = i;
 
     TerminalDevice terminal;
     SteeredDevice device(terminal);
@@ -138,11 +135,7 @@ int main(int argc, char** argv) {
             left = true;
             return;
         }
-        FieldCell to = next[std::size_t(game.head_y)][std::size_t(game.head_x)];
-        int dx = to.column - game.head_x, dy = to.row - game.head_y;
-        Direction want = dx < 0 ? DIRECTION_LEFT : dx > 0 ? DIRECTION_RIGHT
-                                                 : dy < 0 ? DIRECTION_UP
-                                                          : DIRECTION_DOWN;
+        Direction want = testing::direction_along(next, game.head_x, game.head_y);
         if (want != game.direction) device.press({KEY_EXTENDED, scan_code_for(want)});
     });
     // A death means the steering went wrong, and the figures stop short.

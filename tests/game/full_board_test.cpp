@@ -32,12 +32,11 @@ struct CycleResult {
 CycleResult play_along_the_cycle(ScriptedGame& game, std::uint16_t esc_at_score = 0) {
     const std::vector<FieldCell> cycle = field_cycle();
     EXPECT_EQ(cycle.size(), std::size_t(FIELD_CELLS - POISON_COUNT));
-    std::array<std::array<FieldCell, 81>, 26> next{};
     for (std::size_t i = 0; i < cycle.size(); ++i) {
         FieldCell a = cycle[i], b = cycle[(i + 1) % cycle.size()];
         EXPECT_EQ(std::abs(a.column - b.column) + std::abs(a.row - b.row), 1) << i;
-        next[std::size_t(a.row)][std::size_t(a.column)] = b;
     }
+    const testing::NextCells next = testing::next_cells(cycle);
 
     game.set_up_field = [cycle](Console& console) {
         testing::clear_field(console);
@@ -63,11 +62,7 @@ CycleResult play_along_the_cycle(ScriptedGame& game, std::uint16_t esc_at_score 
             esc_sent = true;
             return;
         }
-        FieldCell to = next[std::size_t(g.head_y)][std::size_t(g.head_x)];
-        int dx = to.column - g.head_x, dy = to.row - g.head_y;
-        Direction want = dx < 0 ? DIRECTION_LEFT : dx > 0 ? DIRECTION_RIGHT
-                                                 : dy < 0 ? DIRECTION_UP
-                                                          : DIRECTION_DOWN;
+        Direction want = testing::direction_along(next, g.head_x, g.head_y);
         if (want == g.direction) return;
         std::uint8_t scan = want == DIRECTION_LEFT    ? SCAN_LEFT
                             : want == DIRECTION_RIGHT ? SCAN_RIGHT

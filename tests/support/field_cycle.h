@@ -6,8 +6,11 @@
 // steered along it never meets itself, so it can eat the whole field.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <vector>
 
+#include "console/direction.h"
 #include "game/playfield.h"
 
 namespace kroupel::testing {
@@ -25,6 +28,23 @@ inline std::vector<FieldCell> field_cycle() {
     for (int c = 51; c >= 3; --c) path.push_back({c, 21});
     for (int r = 21; r >= 5; --r) path.push_back({2, r});
     return path;
+}
+
+// For every cell of a path, the cell that follows it, by [row][column].
+using NextCells = std::array<std::array<FieldCell, SCREEN_COLUMNS + 1>, SCREEN_ROWS + 1>;
+
+inline NextCells next_cells(const std::vector<FieldCell>& path) {
+    NextCells next{};
+    for (std::size_t i = 0; i < path.size(); ++i)
+        next[std::size_t(path[i].row)][std::size_t(path[i].column)] = path[(i + 1) % path.size()];
+    return next;
+}
+
+// The way from (column, row) to the cell that follows it on the path.
+inline Direction direction_along(const NextCells& next, int column, int row) {
+    FieldCell to = next[std::size_t(row)][std::size_t(column)];
+    int dx = to.column - column, dy = to.row - row;
+    return dx < 0 ? DIRECTION_LEFT : dx > 0 ? DIRECTION_RIGHT : dy < 0 ? DIRECTION_UP : DIRECTION_DOWN;
 }
 
 }  // namespace kroupel::testing
