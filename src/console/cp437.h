@@ -79,12 +79,15 @@ struct Utf8Source {
 };
 
 // Not constexpr on purpose: reaching it while compiling is the error message.
+// The helpers below are constexpr (clang rejects consteval calls nested in
+// them); only the literal operator is consteval, so every text is still
+// converted while compiling.
 void character_outside_code_page_437();
 void broken_utf8_in_text();
 
 // Decodes one UTF-8 character starting at chars[pos]; advances pos.
 template <std::size_t N>
-consteval char32_t next_code_point(const char (&chars)[N], std::size_t& pos) {
+constexpr char32_t next_code_point(const char (&chars)[N], std::size_t& pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(chars[i]); };
     unsigned char lead = byte(pos);
     std::size_t extra = 0;
@@ -112,7 +115,7 @@ consteval char32_t next_code_point(const char (&chars)[N], std::size_t& pos) {
 }
 
 template <std::size_t N>
-consteval std::size_t count_code_points(const char (&chars)[N]) {
+constexpr std::size_t count_code_points(const char (&chars)[N]) {
     std::size_t count = 0;
     for (std::size_t pos = 0; pos < N - 1; ++count) next_code_point(chars, pos);
     return count;
