@@ -3,12 +3,13 @@
 # make test   builds and runs every test
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  builds and runs the benchmarks
+# make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
 # Each target first installs the Debian packages it needs when they are missing.
 
 WERROR ?= OFF
 CONFIGURE = cmake --preset default -DKROUPEL_WERROR=$(WERROR) >/dev/null
 
-.PHONY: all play test sanitize bench clean
+.PHONY: all play test sanitize bench deb clean
 
 all:
 	@tools/install-deps build test
@@ -36,6 +37,11 @@ sanitize:
 bench: all
 	@tools/install-deps bench
 	@bench/run
+
+deb:
+	@tools/install-deps build package
+	@$(CONFIGURE)
+	@cmake --build --preset default --target package
 
 clean:
 	rm -rf build build-sanitize
