@@ -49,7 +49,8 @@ check_install_tree() {
   rm -rf "$work" && mkdir -p "$work"
   cmake --install "$build" --prefix "$work/prefix" >/dev/null
   for file in games/kroupel share/man/man6/kroupel.6.gz share/applications/kroupel.desktop \
-              share/doc/kroupel/README.md share/doc/kroupel/COPYING share/doc/kroupel/copyright; do
+              share/doc/kroupel/README.md share/doc/kroupel/COPYING share/doc/kroupel/copyright \
+              share/icons/hicolor/256x256/apps/kroupel.png; do
     [ -f "$work/prefix/$file" ] || fail "cmake --install did not install $file"
   done
   [ -x "$work/prefix/games/kroupel" ] || fail "games/kroupel is not executable"
