@@ -64,8 +64,10 @@ int length_of(int number) { return static_cast<int>(line_no(number).text.size())
 constexpr std::int64_t MS_PER_CHAR = 40;
 constexpr TextAttribute ENTRY_ATTRIBUTE = 0x02;  // as the menu bar leaves it
 constexpr TextAttribute BLINKING_WHITE = 0x8F;
-const std::string HEADER = std::string("ESC pro návrat"_cp);
-const std::string PROMPT = std::string("Stiskni cokoli pro návrat do menu"_cp);
+// Constants of their own: clang 14 crashes on a text literal converted
+// straight into a namespace-scope std::string.
+constexpr auto HEADER = "ESC pro návrat"_cp;
+constexpr auto PROMPT = "Stiskni cokoli pro návrat do menu"_cp;
 
 // When the typing of a line starts, and when the whole page has been typed.
 std::int64_t line_start_ms(int number) {
@@ -96,7 +98,7 @@ struct ExpectedScreen {
         }
         if (prompt) put(25, 25, PROMPT, BLINKING_WHITE);
     }
-    void put(int column, int row, const std::string& text, TextAttribute attribute) {
+    void put(int column, int row, std::string_view text, TextAttribute attribute) {
         for (std::size_t i = 0; i < text.size(); ++i)
             cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + i] =
                 Cell{static_cast<std::uint8_t>(text[i]), attribute};
