@@ -61,6 +61,21 @@ TEST(GameLoop, TheFirstKeyActsTheMomentItComes) {
     EXPECT_EQ(game.moves(), 2);
 }
 
+TEST(GameLoop, AStepWaitingForTheSecondByteOfAKeyStartsWhenTheByteComes) {
+    ScriptedGame game;
+    game.set_up_field = field_with({});
+    // Steps start at 10, 290, 570 and 850 ms; the pass at 850 finds the lone
+    // 0 of an arrow and blocks for its code until 852.
+    game.vc.device.extended_key_at(10, SCAN_RIGHT);
+    game.vc.device.key_at(600, 0);
+    game.vc.device.key_at(852, SCAN_UP);
+    game.vc.device.key_at(1200, KEY_ESC);
+    game.run();
+    ASSERT_GE(game.vc.tones().size(), 5u);
+    EXPECT_EQ(game.vc.tones()[3], (ToneRecord{852, 862, 400}));
+    EXPECT_EQ(game.vc.tones()[4].start_ms, 1132) << "the step after it ends at 1132";
+}
+
 TEST(GameLoop, EscBeforeTheFirstMoveEndsAtOnceWithoutTuneOrPause) {
     ScriptedGame game;
     game.vc.device.set_local_time(LocalTime{1994, 3, 5, 6, 9, 5, 7, 0});
