@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
     SteeredDevice device(terminal);
     Console console(device);
     RunState state;
-    state.settings.control_label = "Kurzorove sipky";
-    state.settings.sound_label = "         Zapnut";
+    set_letter_keys(state.settings, false);
+    set_sound_off(state.settings, false);
 
     std::uint16_t score = 0;
     int passes = 0, fast_steps = 0;

@@ -99,7 +99,7 @@ TEST(FullBoard, EatingTheWholeFieldEndsTheGameAsAWin) {
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back(), (ToneRecord{game.last().clock_ms - 80, game.last().clock_ms - 70, 400}));
     for (const ToneRecord& t : tones) ASSERT_EQ(t.hz, 400u);
-    EXPECT_EQ(game.state.from_game, 1);
+    EXPECT_TRUE(game.state.from_game);
 }
 
 TEST(FullBoard, StepsShortenAt10_50_100And500PointsAndNoFurther) {

@@ -9,8 +9,8 @@ KeyPress arrow(std::uint8_t scan_code) { return {0, scan_code}; }
 
 RunState default_run_state() {
     RunState state;
-    state.settings.control_label = "Kurzorove sipky";
-    state.settings.sound_label = "         Zapnut";
+    set_letter_keys(state.settings, false);
+    set_sound_off(state.settings, false);
     state.settings.menu_attribute = 2;
     return state;
 }
