@@ -35,7 +35,8 @@ static_assert(TABLE_HEAD_5.size() == TABLE_WIDTH && TABLE_HEAD_6.size() == TABLE
 
 void type_line(Console& console, RunState& state, std::string_view text, int column, int row) {
     // Keys typed meanwhile stay pending for the editor.
-    state.typewriter = {text, static_cast<std::int16_t>(column), static_cast<std::int16_t>(row), false};
+    state.typewriter = {text, static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
+                        false};
     type_text(console, state.settings.sound_off, state.typewriter);
 }
 

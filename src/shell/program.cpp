@@ -79,7 +79,8 @@ void run_program(Console& console, RunState& state) {
         flush_keyboard(console);
         // ESC runs the highlighted item as Enter does: whether it was accepted
         // makes no difference here.
-        run_menu_bar(console, state.menu_items, state.menu_selection, state.settings.menu_attribute);
+        run_menu_bar(console, state.menu_items, state.menu_selection,
+                     state.settings.menu_attribute);
         run_chosen_screen(console, state);
     } while (!state.quit_confirmed);
 

@@ -213,7 +213,8 @@ TEST(Console, ShortWorkBetweenDelaysIsTakenOffTheNextDelay) {
         }
         const auto& tones = device.tones();
         ASSERT_EQ(tones.size(), 5u);
-        for (std::size_t k = 0; k < tones.size(); ++k) EXPECT_EQ(tones[k].length_ms(), c.click_ms) << k;
+        for (std::size_t k = 0; k < tones.size(); ++k)
+            EXPECT_EQ(tones[k].length_ms(), c.click_ms) << k;
         for (std::size_t k = 1; k < tones.size(); ++k)
             EXPECT_EQ(tones[k].start_ms - tones[k - 1].start_ms, c.step_ms) << k;
     }
