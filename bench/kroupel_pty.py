@@ -1,4 +1,7 @@
-"""The kroupel binary on a pseudo-terminal of its own, for the benchmarks.
+"""What the benchmarks share: a program started on a pseudo-terminal of its
+own (spawn, stop_process, and Game, which reads its output as it comes), and
+the CPU time and wakeups of its threads from /proc (sample_threads,
+usage_between).
 
 Not a benchmark itself: bench/run runs only bench_*.py.
 """

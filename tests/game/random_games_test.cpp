@@ -88,7 +88,7 @@ TEST_P(RandomGames, InvariantsHoldAfterEveryPass) {
         std::int64_t at = vc.clock_ms() + rng() % 500;
         int keys = 1 + int(rng() % 40);
         for (int k = 0; k < keys; ++k) {
-            press_random_key(vc.device, rng, at, state.settings.letter_keys != 0);
+            press_random_key(vc.device, rng, at, state.settings.letter_keys);
             // Bursts of keys at once, keys within a step, and long straight runs.
             int gap_kind = int(rng() % 10);
             at += gap_kind == 0 ? 0 : gap_kind < 7 ? 1 + rng() % 600 : 600 + rng() % 4000;
