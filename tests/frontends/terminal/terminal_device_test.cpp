@@ -112,6 +112,10 @@ TEST(TerminalDevice, KeysArriveAsDosKeyCodes) {
         {"\x1b[24~k", {'k'}},
         {"\xff\x80\xc3k", {'k'}},    // broken bytes
         {"\x1b[A\x1b[B", {0, 72, 0, 80}},
+        {"\x1b[M#ANk", {'k'}},      // a mouse click, X10 style
+        {"\x1b[<0;12;5Mk", {'k'}},  // and SGR style
+        {"\x1b]11;rgb:0000/0000/0000\x07k", {'k'}},  // the terminal's background colour
+        {"\x1bP>|xterm(388)\x1b\\k", {'k'}},         // and its name
     };
     Probe probe;
     probe.expect_ready();
@@ -137,6 +141,78 @@ TEST(TerminalDevice, LoneEscArrivesWithin30Ms) {
         probe.child.send("\x1b[D");
         EXPECT_EQ(probe.keys(2), (std::vector<int>{0, 75}));
     }
+}
+
+TEST(TerminalDevice, TheWaitForTheRestOfASequenceFollowsEscdelayAndSsh) {
+    struct Case {
+        std::vector<std::string> environment;
+        int gap_ms;  // between ESC and the rest of an Up arrow
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {{}, 60, {27, '[', 'A'}},  // locally the wait is short
+        {{"SSH_CONNECTION=10.0.0.1 50000 10.0.0.2 22"}, 20, {0, 72}},
+        {{"SSH_TTY=/dev/pts/9"}, 20, {0, 72}},
+        {{"ESCDELAY=300", "SSH_TTY=/dev/pts/9"}, 120, {0, 72}},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.environment = c.environment;
+        Probe probe(options);
+        probe.expect_ready();
+        probe.child.send("\x1b");
+        probe.child.pass_time(c.gap_ms);
+        probe.child.send("[A");
+        EXPECT_EQ(probe.keys(c.codes.size()), c.codes) << ::testing::PrintToString(c.environment);
+    }
+
+    // Over ssh a lone ESC is the ESC key after 50 ms.
+    PtyOptions options = probe_options();
+    options.environment = {"SSH_TTY=/dev/pts/9"};
+    Probe probe(options);
+    probe.expect_ready();
+    auto sent = std::chrono::steady_clock::now();
+    probe.child.send("\x1b");
+    EXPECT_EQ(probe.keys(1), std::vector<int>{27});
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(45));
+}
+
+TEST(TerminalDevice, HugeSizesNeitherCrashNorTakeMemory) {
+    PtyOptions options = probe_options();
+#ifndef __SANITIZE_ADDRESS__
+    // ulimit -v 1500000: a copy of every cell of a huge screen would not fit.
+    // (The sanitizer reserves far more address space than that for itself.)
+    options.address_space_kb = 1500000;
+#endif
+    Probe probe(options);
+    probe.expect_ready();
+    struct Case {
+        int rows, columns;
+        std::string_view shown;  // from the resize on
+    };
+    const Case cases[] = {
+        {65535, 65535, "KEY PROBE"},
+        {4000, 4000, "KEY PROBE"},
+        {10, 65535, "Terminal too small: 65535x10"},
+        {65535, 10, "Terminal t"},
+        {1, 1, "T"},
+        {30, 100, "KEY PROBE"},
+        {25, 80, "KEY PROBE"},
+    };
+    for (const Case& c : cases) {
+        std::size_t mark = probe.child.mark();
+        probe.child.resize(c.rows, c.columns);
+        EXPECT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.columns << "x" << c.rows;
+        if (c.shown == "KEY PROBE") {
+            probe.child.send("a");  // and the program goes on
+            EXPECT_EQ(probe.keys(1), std::vector<int>{'a'}) << c.columns << "x" << c.rows;
+        }
+    }
+    probe.child.send("\x18");
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
+    expect_modes_restored(probe.child.modes());
 }
 
 TEST(TerminalDevice, TooSmallTerminalShowsSizesAndStopsTheProgramsTime) {
