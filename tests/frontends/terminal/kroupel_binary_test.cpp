@@ -79,6 +79,7 @@ TEST(KroupelBinary, CommandLine) {
     };
     const Case cases[] = {
         {{"--help"}, "exit 0", "usage: kroupel", ""},
+        {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
         {{"play"}, "exit 2", "", "usage: kroupel"},
