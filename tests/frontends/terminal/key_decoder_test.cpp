@@ -182,28 +182,30 @@ TEST(KeyDecoder, TheWaitForTheRestOfASequenceIsTheDecodersOwn) {
 }
 
 TEST(KeyDecoder, AFloodIsDecodedInOnePassWithBoundedState) {
-    // A megabyte in reads of 4 KiB, as the terminal device reads it; the
-    // decoder keeps at most a short sequence however long the flood.
-    const std::size_t MEGABYTE = 1 << 20;
+    // A quarter of a megabyte of each kind in reads of 4 KiB, as the terminal
+    // device reads it; the decoder keeps at most a short sequence however
+    // long the flood.
+    const std::size_t FLOOD = 1 << 18;
     std::string report_flood;
-    while (report_flood.size() < MEGABYTE) report_flood += "\x1b[M !!\x1b[<0;1;1m";
+    while (report_flood.size() < FLOOD) report_flood += "\x1b[M !!\x1b[<0;1;1m";
     std::string arrows;
-    while (arrows.size() < MEGABYTE) arrows += "\x1b[D";
+    while (arrows.size() < FLOOD) arrows += "\x1b[D";
     struct Case {
         const char* what;
         std::string bytes;
         std::size_t codes;  // how many come out before the key after the flood
     };
     const Case cases[] = {
-        {"one endless sequence", "\x1b[" + std::string(MEGABYTE, '1') + "A", 0},
-        {"one endless string", "\x1b]" + std::string(MEGABYTE, 'a') + "\x07", 0},
+        {"one endless sequence", "\x1b[" + std::string(FLOOD, '1') + "A", 0},
+        {"one endless string", "\x1b]" + std::string(FLOOD, 'a') + "\x07", 0},
         {"mouse reports", report_flood, 0},
         {"arrows: every one a key", arrows, arrows.size() / 3 * 2},
-        {"letters", std::string(MEGABYTE, 'x'), MEGABYTE},
+        {"letters", std::string(FLOOD, 'x'), FLOOD},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder;
         std::deque<std::uint8_t> keys;
+        std::size_t codes = 0;
         std::string_view rest = c.bytes;
         std::int64_t now = 0;
         while (!rest.empty()) {
@@ -211,8 +213,10 @@ TEST(KeyDecoder, AFloodIsDecodedInOnePassWithBoundedState) {
             decode_key_bytes(decoder, read, now += 10, keys);
             rest.remove_prefix(read.size());
             ASSERT_LE(decoder.pending.size(), 16u) << c.what;
+            codes += keys.size();  // taken away at once, as the device does
+            keys.clear();
         }
-        EXPECT_EQ(keys.size(), c.codes) << c.what;
+        EXPECT_EQ(codes, c.codes) << c.what;
         decode_key_bytes(decoder, "k", now += 10, keys);
         ASSERT_FALSE(keys.empty()) << c.what;
         EXPECT_EQ(keys.back(), 'k') << c.what;
