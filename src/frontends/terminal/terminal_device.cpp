@@ -248,10 +248,13 @@ void TerminalDevice::take_new_size() {
         columns_ = COLS;
     }
     // ncurses keeps a copy of every cell of the screen it knows: only the
-    // 80x25 that are drawn, never the whole of a huge window. Clearing the
-    // screen still clears all of it.
-    int rows = std::min(rows_, SCREEN_ROWS);
-    int columns = std::min(columns_, SCREEN_COLUMNS);
+    // 80x25 that are drawn, never the whole of a huge window (clearing the
+    // screen still clears all of it). Where the window is larger, ncurses
+    // gets one column and one row more, never written: then column 80 is
+    // not its right margin, where terminals differ in where the cursor
+    // goes next, and cell (80,25) not its last.
+    int rows = std::min(rows_, SCREEN_ROWS + 1);
+    int columns = std::min(columns_, SCREEN_COLUMNS + 1);
     if (rows == LINES && columns == COLS && !resize_failed_) return;
     // Should ncurses fail to resize (no memory), nothing is drawn until a
     // later try succeeds; meanwhile the program waits as for a small terminal.

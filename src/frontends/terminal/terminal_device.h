@@ -77,7 +77,7 @@ private:
     bool cursor_look_known_ = false;
     CursorLook cursor_look_ = CursorLook::Bar;
 
-    int rows_ = 0, columns_ = 0;  // the terminal's own size; ncurses gets at most 80x25
+    int rows_ = 0, columns_ = 0;  // the terminal's own size; ncurses gets at most 81x26
     bool resize_failed_ = false;
     bool in_terminal_ = false;
     bool restored_ = false;

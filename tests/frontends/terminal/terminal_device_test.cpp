@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -213,6 +214,120 @@ TEST(TerminalDevice, HugeSizesNeitherCrashNorTakeMemory) {
     ASSERT_TRUE(status);
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
     expect_modes_restored(probe.child.modes());
+}
+
+// The cells a terminal of the given size shows after the output: just the
+// sequences that ncurses sends for the probe's screen (moves, erasing,
+// repeats, insert and delete), colours ignored, a UTF-8 character a cell.
+std::vector<std::string> screen_after(std::string_view output, int rows, int columns) {
+    std::vector<std::vector<std::string>> cells(std::size_t(rows),
+                                                std::vector<std::string>(std::size_t(columns), " "));
+    int row = 0, column = 0;
+    std::string last = " ";
+    auto put = [&](const std::string& glyph) {
+        if (column >= columns) {  // a wrap is deferred to the next character
+            column = 0;
+            row = std::min(row + 1, rows - 1);
+        }
+        cells[std::size_t(row)][std::size_t(column++)] = glyph;
+        last = glyph;
+    };
+    for (std::size_t i = 0; i < output.size();) {
+        unsigned char byte = static_cast<unsigned char>(output[i]);
+        if (byte == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7e)) ++end;
+            if (end >= output.size()) break;
+            std::string_view body = output.substr(i + 2, end - i - 2);
+            std::vector<int> numbers;
+            if (!body.empty() && body[0] != '?') {
+                std::size_t from = 0;
+                while (from <= body.size()) {
+                    std::size_t to = std::min(body.find(';', from), body.size());
+                    std::string_view number = body.substr(from, to - from);
+                    numbers.push_back(number.empty() ? 0 : std::stoi(std::string(number)));
+                    from = to + 1;
+                }
+            }
+            auto n = [&](std::size_t k, int fallback) {
+                return k < numbers.size() && numbers[k] > 0 ? numbers[k] : fallback;
+            };
+            auto& line = cells[std::size_t(row)];
+            switch (output[end]) {
+                case 'H': case 'f': row = n(0, 1) - 1; column = n(1, 1) - 1; break;
+                case 'A': row -= n(0, 1); break;
+                case 'B': row += n(0, 1); break;
+                case 'C': column += n(0, 1); break;
+                case 'D': column -= n(0, 1); break;
+                case 'G': column = n(0, 1) - 1; break;
+                case 'd': row = n(0, 1) - 1; break;
+                case 'K': for (int c = column; c < columns; ++c) line[std::size_t(c)] = " "; break;
+                case 'J':
+                    for (auto& r : cells) for (auto& cell : r) cell = " ";
+                    break;
+                case 'X': for (int c = column; c < std::min(columns, column + n(0, 1)); ++c) line[std::size_t(c)] = " "; break;
+                case 'b': for (int k = n(0, 1); k > 0; --k) put(last); break;
+                case '@': line.insert(line.begin() + column, std::size_t(n(0, 1)), " "); line.resize(std::size_t(columns)); break;
+                case 'P': line.erase(line.begin() + column, line.begin() + std::min(columns, column + n(0, 1))); line.resize(std::size_t(columns), " "); break;
+                default: break;  // colours, modes, the cursor's look
+            }
+            row = std::clamp(row, 0, rows - 1);
+            column = std::clamp(column, 0, columns);
+            i = end + 1;
+        } else if (byte == 0x1b) {
+            i += 3;  // ESC ( B and the like
+        } else if (byte == '\r') {
+            column = 0;
+            ++i;
+        } else if (byte == '\n') {
+            row = std::min(row + 1, rows - 1);
+            ++i;
+        } else if (byte == '\b') {
+            column = std::max(0, column - 1);
+            ++i;
+        } else if (byte < 0x20) {
+            ++i;
+        } else {
+            std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+            put(std::string(output.substr(i, length)));
+            i += length;
+        }
+    }
+    std::vector<std::string> lines;
+    for (const auto& r : cells) {
+        std::string text;
+        for (const auto& cell : r) text += cell;
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(TerminalDevice, ALargerTerminalShowsTheScreenAtItsTopLeftWhateverItsType) {
+    // ansi has no deferred wrap after the last column (xenl): ncurses must
+    // not take column 80 for its right margin when the window is wider.
+    for (const char* term : {"xterm-256color", "ansi", "vt100"}) {
+        PtyOptions options = probe_options();
+        options.term = term;
+        options.rows = 30;
+        options.columns = 100;
+        Probe probe(options);
+        probe.expect_ready();
+        std::size_t mark = probe.child.mark();
+        probe.child.send("q");
+        probe.keys(1);
+        EXPECT_TRUE(probe.child.wait_for_output("113", mark)) << term;
+        probe.child.pass_time(50);
+        std::vector<std::string> screen = screen_after(probe.child.output(), 30, 100);
+        EXPECT_EQ(screen[0].substr(0, 12), "  KEY PROBE ") << term;
+        EXPECT_EQ(screen[2].substr(0, 5), "113  ") << term;  // the key, in row 3
+        EXPECT_TRUE(screen[24].starts_with("  Ctrl-X ends ╔═╗ á")) << term << ": " << screen[24];
+        for (int row = 0; row < 30; ++row) {
+            std::string right = row < 25 ? screen[std::size_t(row)].substr(screen[std::size_t(row)].size() - 20)
+                                         : screen[std::size_t(row)];
+            EXPECT_EQ(right.find_first_not_of(' '), std::string::npos)
+                << term << " row " << row + 1 << ": " << screen[std::size_t(row)];
+        }
+    }
 }
 
 TEST(TerminalDevice, TooSmallTerminalShowsSizesAndStopsTheProgramsTime) {
