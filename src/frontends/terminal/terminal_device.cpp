@@ -21,7 +21,10 @@
 #include <string_view>
 
 #include "console/cp437.h"
+#include "console/key_buffer.h"
 #include "frontends/terminal/cp437_ascii.h"
+#include "frontends/terminal/esc_timeout.h"
+#include "frontends/terminal/terminal_type.h"
 
 namespace kroupel {
 
@@ -102,13 +105,18 @@ TerminalDevice::TerminalDevice() {
     }
     for (int signal_number : HANDLED_SIGNALS) catch_signal(signal_number);
 
-    // The size comes from the terminal, whatever LINES and COLUMNS say.
-    use_tioctl(TRUE);
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
-        const char* term = std::getenv("TERM");
-        std::fprintf(stderr, "kroupel: cannot use the terminal type \"%s\"\n", term ? term : "");
-        std::exit(1);
-    }
+    // Checked before ncurses takes the terminal, so that a refusal leaves it
+    // untouched.
+    if (const char* problem = terminal_type_problem(STDOUT_FILENO)) refuse_terminal_type(problem);
+    decoder_.esc_timeout_us =
+        esc_timeout_us(std::getenv("ESCDELAY"), std::getenv("SSH_TTY"), std::getenv("SSH_CONNECTION"));
+
+    // ncurses starts at the terminal type's own size, never at the window's:
+    // it keeps a copy of every cell it knows of, and only 80x25 are drawn.
+    // take_new_size reads the window's size and gives ncurses what fits.
+    use_env(FALSE);
+    use_tioctl(FALSE);
+    if (newterm(nullptr, stdout, stdin) == nullptr) refuse_terminal_type("cannot use the terminal type");
     in_terminal_ = true;
     cbreak();
     noecho();
@@ -143,6 +151,12 @@ TerminalDevice::TerminalDevice() {
 
     fit_to_terminal();
     speaker_ = std::make_unique<Speaker>();
+}
+
+void TerminalDevice::refuse_terminal_type(const char* why) {
+    const char* term = std::getenv("TERM");
+    std::fprintf(stderr, "kroupel: %s \"%s\"\n", why, term ? term : "");
+    std::exit(1);
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -207,12 +221,16 @@ void TerminalDevice::wait_for_events(std::int64_t timeout_us, bool keep_keys) {
 }
 
 void TerminalDevice::read_input(bool keep_keys) {
-    char buffer[256];
+    char buffer[4096];
     ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
     if (count > 0) {
-        if (keep_keys)
+        if (keep_keys) {
             decode_key_bytes(decoder_, std::string_view(buffer, std::size_t(count)), now_us(),
                              decoded_);
+            // A paste or a held key: what could not find room in the
+            // console's buffer is not kept here either.
+            keep_first_keys(decoded_, KEY_BUFFER_KEYS);
+        }
         return;
     }
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -221,19 +239,31 @@ void TerminalDevice::read_input(bool keep_keys) {
 
 void TerminalDevice::take_new_size() {
     winsize size{};
-    int rows = LINES, columns = COLS;
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
-        rows = size.ws_row;
-        columns = size.ws_col;
+        rows_ = size.ws_row;
+        columns_ = size.ws_col;
+    } else if (rows_ == 0) {
+        // No size from the terminal: the one its type describes.
+        rows_ = LINES;
+        columns_ = COLS;
     }
-    if (rows != rows_ || columns != columns_) {
-        rows_ = rows;
-        columns_ = columns;
-        resizeterm(rows_, columns_);
-    }
+    // ncurses keeps a copy of every cell of the screen it knows: only the
+    // 80x25 that are drawn, never the whole of a huge window (clearing the
+    // screen still clears all of it). Where the window is larger, ncurses
+    // gets one column and one row more, never written: then column 80 is
+    // not its right margin, where terminals differ in where the cursor
+    // goes next, and cell (80,25) not its last.
+    int rows = std::min(rows_, SCREEN_ROWS + 1);
+    int columns = std::min(columns_, SCREEN_COLUMNS + 1);
+    if (rows == LINES && columns == COLS && !resize_failed_) return;
+    // Should ncurses fail to resize (no memory), nothing is drawn until a
+    // later try succeeds; meanwhile the program waits as for a small terminal.
+    resize_failed_ = resizeterm(rows, columns) == ERR || LINES != rows || COLS != columns;
 }
 
-bool TerminalDevice::too_small() const { return rows_ < SCREEN_ROWS || columns_ < SCREEN_COLUMNS; }
+bool TerminalDevice::too_small() const {
+    return rows_ < SCREEN_ROWS || columns_ < SCREEN_COLUMNS || resize_failed_;
+}
 
 void TerminalDevice::fit_to_terminal() {
     take_new_size();
@@ -245,7 +275,7 @@ void TerminalDevice::wait_while_too_small() {
     stop_time();
     reset_key_decoder(decoder_);
     while (too_small()) {
-        show_size_message();
+        if (!resize_failed_) show_size_message();
         wait_for_events(-1, false);  // keys typed at the message are dropped
         drain_wake_pipe();
         if (g_terminate_signal) finish_by_signal(g_terminate_signal);
@@ -270,7 +300,7 @@ void TerminalDevice::show_size_message() {
     std::snprintf(lines[1], sizeof lines[1], "Kroupel TOBLI needs %dx%d.", SCREEN_COLUMNS, SCREEN_ROWS);
     std::snprintf(lines[2], sizeof lines[2], "Ctrl-C ends the game.");
     const char* text[] = {lines[0], lines[1], "", lines[2]};
-    for (int row = 0; row < 4 && row < rows_; ++row) mvwaddnstr(stdscr, row, 0, text[row], columns_);
+    for (int row = 0; row < 4 && row < LINES; ++row) mvwaddnstr(stdscr, row, 0, text[row], COLS);
     wnoutrefresh(stdscr);
     doupdate();
 }

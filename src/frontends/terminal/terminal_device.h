@@ -38,6 +38,8 @@ public:
     [[noreturn]] void end_program(int code) override;
 
 private:
+    // One line on standard error, then exit code 1.
+    [[noreturn]] static void refuse_terminal_type(const char* why);
     void set_up_colors();
     void handle_signals();
     // Sleeps in the kernel until key bytes, a signal or timeout_us (-1: no
@@ -75,7 +77,8 @@ private:
     bool cursor_look_known_ = false;
     CursorLook cursor_look_ = CursorLook::Bar;
 
-    int rows_ = 0, columns_ = 0;
+    int rows_ = 0, columns_ = 0;  // the terminal's own size; ncurses gets at most 81x26
+    bool resize_failed_ = false;
     bool in_terminal_ = false;
     bool restored_ = false;
     bool unicode_ = false;
