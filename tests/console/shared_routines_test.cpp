@@ -191,11 +191,11 @@ TEST(TypeText, AnEscTypedIntoAFullKeyboardBufferIsLostAndTakenWhenPressedAgain) 
     vc.device.keys_at(0, std::string(40, 'x'));
     vc.device.key_at(0, KEY_ESC);
     vc.device.key_at(50, KEY_ESC);
-    std::uint8_t skip = 1;
     const std::string text = "abcdefghijklmnopqrstuvwxyz0123";
-    type_text(vc.console, 0, ShortString<255>(text), 1, 2, skip);
+    TypewriterInputs in{ShortString<255>(text), 1, 2, true};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.trimmed_row(2), text.substr(0, 16));
-    EXPECT_EQ(skip, 1);
+    EXPECT_TRUE(in.type_skip);
     EXPECT_EQ(vc.clock_ms(), 16 * 40);
     EXPECT_FALSE(vc.console.key_pending());
 }
