@@ -222,7 +222,7 @@ private:
 };
 
 TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
-    if (run("command -v tmux").empty()) GTEST_SKIP() << "no tmux (tools/install-deps test)";
+    ASSERT_FALSE(run("command -v tmux").empty()) << "no tmux: tools/install-deps test installs it";
     struct Case {
         std::string term;
         std::string locale;
