@@ -48,7 +48,7 @@ void attribute_table(Console& console, int shift) {
         console.set_text_attribute(static_cast<kroupel::TextAttribute>((a + shift) & 0xFF));
         console.move_cursor(1 + (a % 32) * 2, 3 + a / 32);
         console.write_char(static_cast<std::uint8_t>(1 + (a * 7) % 254));
-        console.write_char(a % 3 == 0 ? ' ' : static_cast<std::uint8_t>(0xB0 + a % 48));
+        console.write_char(static_cast<std::uint8_t>(a % 3 == 0 ? ' ' : 0xB0 + a % 48));
     }
 }
 
