@@ -1,8 +1,9 @@
 // What the terminal device draws, as a screen emulator sees it: the probe
 // (tests/probe/screen_probe.cpp) runs in a tmux pane, and after each of its
-// stages, a resize and a suspension with Ctrl-Z the pane must hold exactly
-// the probe's screen: every glyph, its colours, bold, blink and reverse
-// video as the device maps them, and the cursor, shown or hidden.
+// stages, a resize, the too-small message and a suspension with Ctrl-Z the
+// pane must hold exactly the probe's screen: every glyph, its colours,
+// bold, blink and reverse video as the device maps them, and the cursor,
+// shown or hidden.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -43,6 +45,24 @@ std::string run(const std::string& command) {
     while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, count);
     pclose(pipe);
     return output;
+}
+
+// Polls until the condition holds or two seconds have passed.
+template <typename Condition>
+bool eventually(Condition condition) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+bool stopped(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::size_t end = text.rfind(')');
+    return end != std::string::npos && end + 2 < text.size() && text[end + 2] == 'T';
 }
 
 std::string single_quoted(const std::string& text) { return "'" + text + "'"; }
@@ -127,12 +147,14 @@ public:
         std::filesystem::create_directories(dir_);
         socket_ = (dir_ / "tmux").string();
         expected_ = (dir_ / "expected").string();
-        std::string command = "exec env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
-                              " SDL_AUDIODRIVER=dummy " + KROUPEL_SCREEN_PROBE + " " + expected_;
-        run("LC_ALL=C.UTF-8 tmux -S " + socket_ + " -f /dev/null new-session -d -x 80 -y 25 " +
-            single_quoted(command) + " 2>&1");
+        // Under an interactive shell, whose job control Ctrl-Z and fg need.
+        run("LC_ALL=C.UTF-8 tmux -S " + socket_ +
+            " -f /dev/null new-session -d -x 80 -y 25 'env PS1=$ bash --norc --noprofile -i' 2>&1");
         tmux("set-option -g status off");
-        tmux("set-option -g remain-on-exit on");
+        std::string command = "env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
+                              " SDL_AUDIODRIVER=dummy " + KROUPEL_SCREEN_PROBE + " " + expected_;
+        tmux("send-keys -l " + single_quoted(command));
+        key("Enter");
     }
     ~TmuxPane() {
         tmux("kill-server");
@@ -147,7 +169,14 @@ public:
     void resize(int columns, int rows) {
         tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
-    pid_t program_pid() { return pid_t(std::atoi(tmux("display -p '#{pane_pid}'").c_str())); }
+    // The probe: the shell's child.
+    pid_t program_pid() {
+        std::string shell = std::to_string(std::atoi(tmux("display -p '#{pane_pid}'").c_str()));
+        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
+        int pid = 0;
+        children >> pid;
+        return pid_t(pid);
+    }
 
     // Waits for the probe to have drawn the stage.
     Expected wait_for_stage(int stage) {
@@ -250,11 +279,22 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
                 pane.resize(80, 25);
                 EXPECT_EQ(pane.compare(e, c.depth, c.unicode), "") << "resized at stage " << stage;
             }
+            if (stage == 3) {
+                // Too small: the message, written by ncurses; then the screen again.
+                pane.resize(60, 20);
+                EXPECT_TRUE(eventually([&] {
+                    return pane.tmux("capture-pane -p").find("Terminal too small: 60x20") != std::string::npos;
+                }));
+                pane.resize(80, 25);
+                EXPECT_EQ(pane.compare(e, c.depth, c.unicode), "") << "after the size message";
+            }
             if (stage == 2) {
                 // Ctrl-Z, then what fg does.
+                pid_t pid = pane.program_pid();
                 pane.key("C-z");
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-                kill(pane.program_pid(), SIGCONT);
+                EXPECT_TRUE(eventually([&] { return stopped(pid); })) << "not stopped by Ctrl-Z";
+                pane.tmux("send-keys -l fg");
+                pane.key("Enter");
                 EXPECT_EQ(pane.compare(e, c.depth, c.unicode), "") << "after Ctrl-Z and fg";
             }
         }
