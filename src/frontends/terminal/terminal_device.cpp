@@ -19,6 +19,7 @@
 #include <cstring>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
 #include "frontends/terminal/cp437_ascii.h"
@@ -381,13 +382,43 @@ void TerminalDevice::present(const Screen& screen) {
 // next update then has to set them again, and half of what a step of the
 // creature costs would be those two changes. The attributes and the cursor
 // stay as the last cell left them; the device knows both.
+//
+// A few changed runs of cells (a step: the new head, the old one, the
+// tail) are drawn nearest first from where the cursor stands, so that a
+// step starts where the last one ended and crosses the screen only once.
 void TerminalDevice::draw(const Screen& screen) {
     g_drawn_bytes = &drawn_;
+    struct Run {
+        int row, first, last;  // changed cells side by side in a row
+    };
+    std::vector<Run> runs;
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            const Cell& cell = screen.at(column, row);
-            if (full_redraw_ || !(cell == shown_.at(column, row))) draw_cell(column, row, cell);
+            if (!full_redraw_ && screen.at(column, row) == shown_.at(column, row)) continue;
+            if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1)
+                runs.back().last = column;
+            else
+                runs.push_back({row, column, column});
         }
+    }
+    constexpr std::size_t NEAREST_FIRST_UP_TO = 8;  // runs; beyond, row by row
+    while (!runs.empty()) {
+        std::size_t next = 0;
+        if (runs.size() <= NEAREST_FIRST_UP_TO) {
+            std::size_t best = SIZE_MAX;
+            for (std::size_t i = 0; i < runs.size(); ++i) {
+                std::size_t cost = cursor_motion(motions_, cursor_row_, cursor_column_, runs[i].row - 1,
+                                                 runs[i].first - 1).size();
+                if (cost < best) {
+                    best = cost;
+                    next = i;
+                }
+            }
+        }
+        const Run& run = runs[next];
+        for (int column = run.first; column <= run.last; ++column)
+            draw_cell(column, run.row, screen.at(column, run.row));
+        runs.erase(runs.begin() + std::ptrdiff_t(next));
     }
     shown_ = screen;
     has_shown_ = true;
