@@ -25,6 +25,7 @@
 #include "frontends/terminal/cp437_ascii.h"
 #include "frontends/terminal/cursor_motion.h"
 #include "frontends/terminal/pen_change.h"
+#include "frontends/terminal/terminal_string.h"
 
 namespace kroupel {
 
@@ -456,17 +457,17 @@ void TerminalDevice::draw_cell(int column, int row, const Cell& cell) {
         std::optional<std::string> change;
         if (own_pen_changes_) change = pen_change(pen_strings_, pen_, pen);
         if (change) {
-            drawn_ += *change;
+            add_terminal_string(drawn_, *change);
             vid_puts(attributes, pair, nullptr, drop_byte);
         } else {
             vid_puts(attributes, pair, nullptr, add_drawn_byte);
         }
         pen_ = pen;
     }
-    if (last_cell && last_cell_scrolls_) drawn_ += margin_off_;
+    if (last_cell && last_cell_scrolls_) add_terminal_string(drawn_, margin_off_);
     if (unicode_) add_utf8(drawn_, CP437_TO_UNICODE[ch]);
     else drawn_ += CP437_TO_ASCII[ch];
-    if (last_cell && last_cell_scrolls_) drawn_ += margin_on_;
+    if (last_cell && last_cell_scrolls_) add_terminal_string(drawn_, margin_on_);
     cursor_row_ = r;
     cursor_column_ = c + 1;
     // At the right margin the cursor stays or wraps, as the terminal does it.
@@ -480,7 +481,7 @@ void TerminalDevice::move_to(int row, int column) {
         vid_puts(A_NORMAL, 0, nullptr, add_drawn_byte);
         pen_ = Pen{};
     }
-    drawn_ += cursor_motion(motions_, cursor_row_, cursor_column_, row, column);
+    add_terminal_string(drawn_, cursor_motion(motions_, cursor_row_, cursor_column_, row, column));
     cursor_row_ = row;
     cursor_column_ = column;
 }
@@ -511,7 +512,11 @@ void TerminalDevice::show_cursor(const Screen& screen) {
         // curs_set(2) is no shape on most terminals; the Ss string is.
         switch (look) {
             case CursorLook::Hidden: curs_set(0); break;
-            case CursorLook::Block: curs_set(cursor_style_ ? 1 : 2); break;
+            case CursorLook::Block:
+                // Without a very visible cursor (cvvis) the normal one
+                // rather than none.
+                if (cursor_style_ != nullptr || curs_set(2) == ERR) curs_set(1);
+                break;
             case CursorLook::Bar: curs_set(1); break;
         }
         if (look != CursorLook::Hidden && cursor_style_ != nullptr) {

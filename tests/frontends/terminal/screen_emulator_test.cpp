@@ -239,12 +239,17 @@ private:
         int flag = -1, x = -1, y = -1;
         cursor >> flag >> x >> y;
         bool hidden = e.look == int(CursorLook::Hidden);
+        if (hidden && !hides_cursor) return out.str();  // shown where the last cell left it
         if (flag != (hidden ? 0 : 1)) out << "cursor " << (flag ? "shown" : "hidden") << "\n";
         if (!hidden && (x != e.column - 1 || y != e.row - 1))
             out << "cursor at (" << x + 1 << "," << y + 1 << "), not (" << e.column << "," << e.row << ")\n";
         return out.str();
     }
 
+public:
+    bool hides_cursor = true;  // the terminal can
+
+private:
     std::filesystem::path dir_;
     std::string socket_;
     std::string expected_;
@@ -257,17 +262,23 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
         std::string locale;
         ColorDepth depth;
         bool unicode;
+        bool hides_cursor = true;
     };
     const Case cases[] = {
         {"xterm-256color", "C.UTF-8", ColorDepth::Sixteen, true},
         {"xterm", "C.UTF-8", ColorDepth::Eight, true},
         {"xterm-256color", "C", ColorDepth::Sixteen, false},
         {"xterm", "C", ColorDepth::Eight, false},
+        // No colours; vt100's strings carry padding, and it cannot hide
+        // the cursor.
+        {"vt220", "C", ColorDepth::None, false},
+        {"vt100", "C", ColorDepth::None, false, false},
     };
     constexpr int STAGES = 6;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term + " " + c.locale);
         TmuxPane pane(c.term, c.locale);
+        pane.hides_cursor = c.hides_cursor;
         for (int stage = 0; stage < STAGES; ++stage) {
             if (stage > 0) pane.key("x");
             Expected e = pane.wait_for_stage(stage);
