@@ -396,7 +396,8 @@ void TerminalDevice::draw(const Screen& screen) {
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             if (!full_redraw_ && screen.at(column, row) == shown_.at(column, row)) continue;
-            if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1)
+            if (!runs.empty() && runs.back().row == row &&
+                joins_run(screen, row, runs.back().last, column))
                 runs.back().last = column;
             else
                 runs.push_back({row, column, column});
@@ -426,6 +427,18 @@ void TerminalDevice::draw(const Screen& screen) {
     full_redraw_ = false;
     show_cursor(screen);
     send_drawn_bytes();
+}
+
+// A short gap of unchanged cells in the run's colours is written again:
+// fewer bytes than moving over it, and a text stays in one piece.
+bool TerminalDevice::joins_run(const Screen& screen, int row, int last, int column) const {
+    constexpr int LONGEST_GAP = 3;  // a motion over more takes no more bytes
+    if (column == last + 1) return true;
+    if (column - last - 1 > LONGEST_GAP) return false;
+    TextAttribute attribute = screen.at(last, row).attribute;
+    for (int c = last + 1; c <= column; ++c)
+        if (screen.at(c, row).attribute != attribute) return false;
+    return true;
 }
 
 void TerminalDevice::draw_cell(int column, int row, const Cell& cell) {

@@ -61,6 +61,7 @@ private:
     // After ncurses has written: attributes normal, cursor anywhere.
     void forget_terminal_state();
     void draw(const Screen& screen);
+    bool joins_run(const Screen& screen, int row, int last, int column) const;
     void draw_cell(int column, int row, const Cell& cell);
     void move_to(int row, int column);
     void send_drawn_bytes();

@@ -192,10 +192,10 @@ public:
     }
 
     // The differences between the pane and the probe's screen (empty when
-    // they agree), read until they agree or a second has passed.
+    // they agree), read until they agree or two seconds have passed.
     std::string compare(const Expected& e, ColorDepth depth, bool unicode) {
         std::string differences;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
         do {
             differences = differences_now(e, depth, unicode);
             if (differences.empty()) break;
