@@ -526,9 +526,10 @@ void TerminalDevice::show_cursor(const Screen& screen) {
         switch (look) {
             case CursorLook::Hidden: curs_set(0); break;
             case CursorLook::Block:
-                // Without a very visible cursor (cvvis) the normal one
-                // rather than none.
-                if (cursor_style_ != nullptr || curs_set(2) == ERR) curs_set(1);
+                // The normal cursor first: some terminals' cvvis does not
+                // show a hidden cursor (screen's), some have none (vt220).
+                curs_set(1);
+                if (cursor_style_ == nullptr) curs_set(2);
                 break;
             case CursorLook::Bar: curs_set(1); break;
         }

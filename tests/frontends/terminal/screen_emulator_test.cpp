@@ -269,6 +269,7 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
         {"xterm", "C.UTF-8", ColorDepth::Eight, true},
         {"xterm-256color", "C", ColorDepth::Sixteen, false},
         {"xterm", "C", ColorDepth::Eight, false},
+        {"screen", "C.UTF-8", ColorDepth::Eight, true},  // inside tmux or screen
         // No colours; vt100's strings carry padding, and it cannot hide
         // the cursor.
         {"vt220", "C", ColorDepth::None, false},
