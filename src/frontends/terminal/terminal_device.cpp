@@ -522,7 +522,8 @@ void TerminalDevice::show_cursor(const Screen& screen) {
     if (!cursor_look_known_ || look != cursor_look_) {
         // What is drawn goes first: curs_set and putp write at once.
         send_drawn_bytes();
-        // curs_set(2) is no shape on most terminals; the Ss string is.
+        // The shape comes from the Ss string where there is one; curs_set(2)
+        // is no shape on most terminals.
         switch (look) {
             case CursorLook::Hidden: curs_set(0); break;
             case CursorLook::Block:
