@@ -233,7 +233,8 @@ TEST(ToneStream, ADeviceThatOpensLateStartsWithTheFirstToneAndWinsTheLatencyBack
     // The device takes its first buffer 150 ms after the slide began, and
     // then three more in a rush, as a sound server does: every tone of the
     // slide is heard, from the first, each as long as held; the latency is
-    // small again within the first tune's notes.
+    // small again within the first tune's notes, taken out of its silences
+    // by at most half of each.
     SimulatedCard card;
     card.next_us = 150'000;
     std::int64_t end_us = 0;
@@ -250,8 +251,42 @@ TEST(ToneStream, ADeviceThatOpensLateStartsWithTheFirstToneAndWinsTheLatencyBack
     for (std::size_t i = 0; i < heard.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), 1000);
+        if (i == 0) continue;
+        double asked_gap = double(asked[i].at_us - asked[i - 1].at_us - asked[i - 1].length_us);
+        double heard_gap = heard[i].latency_us + double(asked[i].at_us) -
+                           (heard[i - 1].latency_us + double(asked[i - 1].at_us) + heard[i - 1].length_us);
+        EXPECT_GE(heard_gap, asked_gap / 2 - 100);
+        EXPECT_LE(heard_gap, asked_gap + 1000);
     }
-    for (std::size_t i = 85; i < heard.size(); ++i) EXPECT_LE(heard[i].latency_us, 35'000) << i;
+    for (std::size_t i = 100; i < heard.size(); ++i) EXPECT_LE(heard[i].latency_us, 35'000) << i;
+}
+
+TEST(ToneStream, AfterASoundServerStalledOnlyTheLast300MsOfToneCallsAreHeardLate) {
+    // The server takes one buffer, then none for 1.5 s (a null sink does
+    // that at times): the slide's tones of the last 300 ms before it goes
+    // on sound late, the older ones are dropped, and the latency is small
+    // again later.
+    SimulatedCard card;
+    std::int64_t end_us = 0;
+    std::vector<AskedTone> asked = slide_tune_and_death_tune(5'000, end_us);
+    card.ask(asked);
+    card.run_until(1);
+    card.next_us = 1'500'000;
+    card.run_until(double(end_us));
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    // The first heard is the one held 300 ms back, from there; all after it
+    // are there and as long as held.
+    std::size_t first = 0;
+    while (asked[first].at_us + asked[first].length_us <= 1'200'000) ++first;
+    ASSERT_EQ(found.size(), asked.size() - first);
+    EXPECT_NEAR(found[0].hz, asked[first].hz, 2);
+    for (std::size_t i = 1; i < found.size(); ++i) {
+        EXPECT_NEAR(found[i].hz, asked[first + i].hz, 2) << i;
+        EXPECT_NEAR((card.heard_us(found[i].end_frame) - card.heard_us(found[i].start_frame)),
+                    double(asked[first + i].length_us), 1000) << i;
+    }
+    double last_latency = card.heard_us(found.back().start_frame) - double(asked.back().at_us);
+    EXPECT_LE(last_latency, 35'000);
 }
 
 TEST(ToneStream, TheFirstToneIsHeardWhenTheDeviceStartsInTime) {

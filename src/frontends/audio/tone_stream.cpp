@@ -67,17 +67,21 @@ void start(ToneStream& stream, std::int64_t now_us, std::int64_t frames) {
 void apply_correction(ToneStream& stream, std::int64_t end_frame, std::int64_t lead) {
     std::int64_t frames = stream.correction_frames;
     if (frames == 0) return;
-    if (!square_wave_silent(stream.wave)) {
-        std::int64_t most = std::max<std::int64_t>((end_frame - stream.made_frame) /
-                                                       SPREAD_IN_TONE_ONE_FRAME_IN, 1);
-        frames = std::clamp(frames, -most, most);
-    }
+    bool silent = square_wave_silent(stream.wave);
+    if (!silent && std::abs(frames) > SPREAD_IN_TONE_AT_MOST_FRAMES) return;
+    std::int64_t buffer = end_frame - stream.made_frame;
+    std::int64_t most = silent ? buffer / 2 : std::max<std::int64_t>(buffer / SPREAD_IN_TONE_ONE_FRAME_IN, 1);
+    frames = std::clamp(frames, -most, most);
     if (frames < 0) {
-        // Never past what is known, nor past the next edge: that would sound early.
+        // Never past what is known, nor past the next edge: that would sound
+        // early; and of a silence, at most half.
         std::int64_t room = lead;
-        if (!stream.pending.empty())
-            room = std::min(room, frame_at(stream, std::max(stream.pending.front().at_us,
-                                                            stream.made_us)) - stream.made_frame);
+        if (!stream.pending.empty()) {
+            std::int64_t to_edge =
+                frame_at(stream, std::max(stream.pending.front().at_us, stream.made_us)) -
+                stream.made_frame;
+            room = std::min(room, silent ? to_edge / 2 : to_edge);
+        }
         frames = std::max(frames, -std::max<std::int64_t>(room, 0));
         if (frames == 0) return;
     }
@@ -125,6 +129,12 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::span<std::
     if (!stream.started) start(stream, now_us, frames);
     std::int64_t end_frame = stream.made_frame + frames;
     std::int64_t lead = frame_at(stream, now_us - HOLDBACK_US) - end_frame;
+    if (lead > frames_in(LATEST_START_US)) {
+        // The device took no samples for a long while (a sound server that
+        // stalled): start again from at most LATEST_START_US back.
+        start(stream, now_us, frames);
+        lead = frame_at(stream, now_us - HOLDBACK_US) - end_frame;
+    }
     if (lead < 0) {
         // Asked for time not known yet: it waits, and what sounds goes on.
         shift_frames(stream, -lead);
@@ -133,18 +143,32 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::span<std::
     note_lead(stream, now_us, lead);
     apply_correction(stream, end_frame, lead);
     std::int64_t target_us = time_at(stream, end_frame);
+    std::int64_t lead_left = frame_at(stream, now_us - HOLDBACK_US) - end_frame;
 
     bool was_silent = square_wave_silent(stream.wave);
     bool sounded = !was_silent;
     std::vector<ToneEdge> edges;
+    std::int64_t silence_from = -1;  // where a stop in this buffer left silence
     while (!stream.pending.empty() && stream.pending.front().at_us < target_us) {
         const ToneEvent& event = stream.pending.front();
         // A time stamp older than the samples already made takes effect at once.
         std::int64_t frame = frame_at(stream, std::max(event.at_us, stream.made_us));
         frame = std::max(frame, stream.made_frame);
+        if (silence_from >= 0 && event.hz != 0 && stream.correction_frames < 0) {
+            // Latency to take out, and a silence to take it from: half of it at most.
+            std::int64_t taken = std::min({-stream.correction_frames, (frame - silence_from) / 2, lead_left});
+            if (taken > 0) {
+                shift_frames(stream, -taken);
+                stream.correction_frames += taken;
+                lead_left -= taken;
+                frame -= taken;
+                target_us = time_at(stream, end_frame);
+            }
+        }
         if (frame >= end_frame) break;
         edges.push_back(ToneEdge{frame, event.hz});
         if (event.hz != 0) sounded = true;
+        silence_from = event.hz == 0 ? frame : -1;
         stream.pending.pop_front();
     }
     render_square_wave(stream.wave, edges, stream.made_frame, out);

@@ -30,13 +30,17 @@ inline constexpr std::int64_t HOLDBACK_US = 5000;
 inline constexpr std::int64_t LEAD_TARGET_FRAMES = SAMPLE_RATE * 2 / 1000;
 inline constexpr std::int64_t LEAD_WINDOW_US = 100'000;
 inline constexpr std::int64_t LEAD_DEAD_BAND_FRAMES = SAMPLE_RATE * 3 / 8000;
-// Corrections of the lead are made at once where nothing sounds; while a
-// tone sounds they are spread thinly, at most one frame in 45, which keeps
-// up with a card 2 % off and changes no tone by a millisecond.
+// Corrections of the lead are made where nothing sounds, taking at most half
+// of a silence (and of a buffer), so that the rhythm stays. While a tone
+// sounds, the small ones that follow a drift are spread thinly, at most one
+// frame in 45, which keeps up with a card 2 % off and changes no tone by a
+// millisecond; a large one (a late start) waits for the silences.
 inline constexpr std::int64_t SPREAD_IN_TONE_ONE_FRAME_IN = 45;
+inline constexpr std::int64_t SPREAD_IN_TONE_AT_MOST_FRAMES = SAMPLE_RATE * 3 / 1000;
 // Tones asked for before the device first took samples (it opens in the
-// background) sound late rather than not at all, from this far back at most.
-inline constexpr std::int64_t LATEST_START_US = 500'000;
+// background, and a sound server may take a second or two for its second
+// buffer) sound late rather than not at all, from this far back at most.
+inline constexpr std::int64_t LATEST_START_US = 300'000;
 // Silence for this long with nothing to come: the device may sleep.
 inline constexpr std::int64_t IDLE_AFTER_US = 1'000'000;
 
