@@ -26,6 +26,8 @@ constexpr Uint16 DEVICE_FRAMES = 1024;
 // While the program's time stands still, the device sleeps once this many
 // silent buffers have gone out (the fade is in the first).
 constexpr int HUSHED_BUFFERS_BEFORE_SLEEP = 3;
+// What the device and a sound server still hold when the program ends.
+constexpr auto FADE_BEFORE_CLOSE = std::chrono::milliseconds(80);
 // A sound server that does not answer must not hold up the end of the program.
 constexpr auto CLOSE_WAIT = std::chrono::seconds(2);
 constexpr std::int64_t NOT_STILL = std::numeric_limits<std::int64_t>::min();
@@ -227,7 +229,14 @@ void keep_device(std::shared_ptr<Speaker::Shared> shared) {
             s.nudges.wait(seen);
         }
     }
-    if (parked) set_parked(device, false, park_by_lock);
+    if (parked) {
+        set_parked(device, false, park_by_lock);
+    } else if (!s.want_sleep.load()) {
+        // Something may still sound: fade it out and let the device play the
+        // fade, rather than break the sound off.
+        s.still_at_us.store(steady_us() - s.clock_offset_us.load());
+        std::this_thread::sleep_for(FADE_BEFORE_CLOSE);
+    }
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     quit_sdl_if_unused();
