@@ -22,6 +22,11 @@
 3. Through that server: the title recorded for 20 s from the sink's monitor
    with parecord, and the hard cuts in it (a loud sample followed by exact
    silence: a sound broken off instead of ramped down).
+
+A null sink that has had no stream of low latency sleeps on a timer of up to
+2 s, and takes a new stream's second buffer (and gives its monitor's first
+samples) only when it fires; a real card's sink does not. So a stream of
+silence at 10 ms latency plays on the sink from 2.5 s before the game starts.
 """
 
 import os
@@ -199,6 +204,12 @@ class PrivatePulse:
                 raise RuntimeError("the private PulseAudio server did not start")
             time.sleep(0.01)
 
+    def keep_awake(self):
+        return subprocess.Popen(
+            ["pacat", "--raw", "--format=s16le", "--channels=1", "--rate=48000",
+             "--latency-msec=10", "/dev/zero"],
+            env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
     def record(self, path, seconds):
         return subprocess.Popen(
             ["timeout", str(seconds), "parecord", "--raw", "--device=kroupel.monitor",
@@ -206,9 +217,13 @@ class PrivatePulse:
             env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def sink_input_latency(self):
+        """The server's latency figures for the game's stream."""
         out = subprocess.run(["pactl", "list", "sink-inputs"], env=self.env,
                              capture_output=True, text=True).stdout
-        return [line.strip() for line in out.splitlines() if "Latency" in line]
+        for block in out.split("Sink Input #"):
+            if "Kroupel TOBLI" in block:
+                return [line.strip() for line in block.splitlines() if "Latency" in line]
+        return []
 
     def stop(self):
         self.server.terminate()
@@ -228,6 +243,8 @@ def through_pulse(binary, tool):
         pulse = PrivatePulse(folder)
         try:
             recording = os.path.join(folder, "title.raw")
+            awake = pulse.keep_awake()
+            time.sleep(2.5)
             recorder = pulse.record(recording, RECORD_SECONDS)
             time.sleep(0.3)  # the recorder is connected
             latency = []
@@ -235,6 +252,8 @@ def through_pulse(binary, tool):
                      {"PULSE_SERVER": pulse.env["PULSE_SERVER"]},
                      during_tune=lambda game: latency.extend(pulse.sink_input_latency()))
             recorder.wait()
+            awake.terminate()
+            awake.wait()
             tones, cuts, info = find_tones(tool, recording)
         finally:
             pulse.stop()
