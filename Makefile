@@ -3,12 +3,13 @@
 # make test   builds and runs every test
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  builds and runs the benchmarks
+# make screenshots  draws the README's pictures into docs/
 # Each target first installs the Debian packages it needs when they are missing.
 
 WERROR ?= OFF
 CONFIGURE = cmake --preset default -DKROUPEL_WERROR=$(WERROR) >/dev/null
 
-.PHONY: all play test sanitize bench clean
+.PHONY: all play test sanitize bench screenshots clean
 
 all:
 	@tools/install-deps build test
@@ -36,6 +37,13 @@ sanitize:
 bench: all
 	@tools/install-deps bench
 	@bench/run
+
+screenshots:
+	@tools/install-deps build test
+	@$(CONFIGURE)
+	@cmake --build --preset default --target kroupel_screenshots
+	@mkdir -p docs
+	@./build/tests/kroupel_screenshots docs
 
 clean:
 	rm -rf build build-sanitize
