@@ -49,7 +49,9 @@ public:
         }
         strings.push_back("DISPLAY=" + display);
         strings.push_back("SDL_AUDIODRIVER=dummy");
+        // SDL's software renderer straight into the X window.
         strings.push_back("SDL_RENDER_DRIVER=software");
+        strings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
         std::vector<char*> env;
         for (std::string& s : strings) env.push_back(s.data());
         env.push_back(nullptr);
@@ -138,11 +140,14 @@ Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys
 
 // Grabs the window until it shows the picture or timeout_ms has passed;
 // every repeat_ms the key is pressed again (empty: none).
-bool wait_until_shown(XDisplay& x, unsigned long window, const Picture& picture, int timeout_ms,
+bool wait_until_shown(XDisplay& x, unsigned long& window, const Picture& picture, int timeout_ms,
                       const std::string& key = "", int repeat_ms = 500) {
     auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
     auto next_press = Clock::now();
     while (Clock::now() < deadline) {
+        // Looked up again each time: the window may be made anew while the
+        // renderer starts.
+        if (unsigned long now = x.find_window("Kroupel TOBLI", 0); now != 0) window = now;
         if (shows(x.grab(window), picture)) return true;
         if (!key.empty() && Clock::now() >= next_press) {
             x.press(window, key);
