@@ -44,7 +44,9 @@ public:
         std::vector<std::string> strings;
         for (char** e = environ; *e != nullptr; ++e) {
             std::string entry = *e;
-            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0) continue;
+            if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("SDL_", 0) == 0 ||
+                entry.rfind("LSAN_OPTIONS=", 0) == 0)
+                continue;
             strings.push_back(entry);
         }
         strings.push_back("DISPLAY=" + display);
@@ -52,6 +54,8 @@ public:
         // SDL's software renderer straight into the X window.
         strings.push_back("SDL_RENDER_DRIVER=software");
         strings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
+        // (Read only by the sanitizer build.)
+        strings.push_back(std::string("LSAN_OPTIONS=suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
         std::vector<char*> env;
         for (std::string& s : strings) env.push_back(s.data());
         env.push_back(nullptr);
