@@ -4,12 +4,13 @@
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  builds and runs the benchmarks
 # make screenshots  draws the README's pictures into docs/
+# make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
 # Each target first installs the Debian packages it needs when they are missing.
 
 WERROR ?= OFF
 CONFIGURE = cmake --preset default -DKROUPEL_WERROR=$(WERROR) >/dev/null
 
-.PHONY: all play test sanitize bench screenshots clean
+.PHONY: all play test sanitize bench screenshots deb clean
 
 all:
 	@tools/install-deps build test
@@ -44,6 +45,11 @@ screenshots:
 	@cmake --build --preset default --target kroupel_screenshots
 	@mkdir -p docs
 	@./build/tests/kroupel_screenshots docs
+
+deb:
+	@tools/install-deps build package
+	@$(CONFIGURE)
+	@cmake --build --preset default --target package
 
 clean:
 	rm -rf build build-sanitize
