@@ -99,8 +99,9 @@ void WindowDevice::present(const Screen& screen) {
 void WindowDevice::draw(const Screen& screen) {
     BlinkPhase phase = blink_phase_at(now_us());
     bool text_turned = phase.text_shown != phase_.text_shown;
-    bool cursor_changed = !has_shown_ || phase.cursor_shown != phase_.cursor_shown ||
-                          screen.cursor_column != shown_.cursor_column ||
+    bool cursor_turned =
+        phase.cursor_shown != phase_.cursor_shown && screen.cursor_look() != CursorLook::Hidden;
+    bool cursor_changed = !has_shown_ || cursor_turned || screen.cursor_column != shown_.cursor_column ||
                           screen.cursor_row != shown_.cursor_row ||
                           screen.cursor_look() != shown_.cursor_look();
 
