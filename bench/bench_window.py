@@ -5,6 +5,7 @@ idle at the menu.
 
     python3 bench/bench_window.py [build/kroupel] [--starts 5] [--seconds 10]
                                   [--settle 2] [--audio-driver dummy]
+                                  [--renderer software]
 
 The window binary is the terminal binary given, run with --window. Xvfb
 runs on a display of its own choosing (-displayfd), 1600x900, so that the
@@ -98,14 +99,17 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=2.0)
     parser.add_argument("--audio-driver", default="dummy")
+    parser.add_argument("--renderer", default="software",
+                        help="SDL_RENDER_DRIVER ('' leaves SDL's own choice: OpenGL, here Mesa's llvmpipe)")
     args = parser.parse_args()
     watch = os.path.join(os.path.dirname(os.path.abspath(args.binary)), "bench", "window_watch")
 
     server, display = start_xvfb()
     # The software renderer straight into the X window (SDL would otherwise
     # back the window's surface with an OpenGL texture, Mesa's llvmpipe here).
-    env = dict(os.environ, DISPLAY=display, SDL_RENDER_DRIVER="software",
-               SDL_FRAMEBUFFER_ACCELERATION="0")
+    env = dict(os.environ, DISPLAY=display)
+    if args.renderer:
+        env.update(SDL_RENDER_DRIVER=args.renderer, SDL_FRAMEBUFFER_ACCELERATION="0")
     if args.audio_driver:
         env["SDL_AUDIODRIVER"] = args.audio_driver
     try:
@@ -125,7 +129,8 @@ def main():
             game.wait()
         mapped.sort()
         content.sort()
-        print(f"first frame, {args.starts} starts (Xvfb {display}, software renderer):")
+        print(f"first frame, {args.starts} starts (Xvfb {display},"
+              f" renderer: {args.renderer or 'SDL default'}):")
         print(f"  window mapped:  median {mapped[len(mapped) // 2]:.1f} ms"
               f" (min {mapped[0]:.1f}, max {mapped[-1]:.1f})")
         print(f"  first screen:   median {content[len(content) // 2]:.1f} ms"
