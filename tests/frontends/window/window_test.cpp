@@ -192,10 +192,11 @@ TEST(Window, ReachesTheMenuByKeysAndShowsThePictureSavesItAndCloses) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     x.press(window, "F5", {"Control_L"});
     PngImage saved;
-    auto deadline = Clock::now() + std::chrono::seconds(3);
-    while (!std::filesystem::exists(folder.path + "/kroupel-0002.png") && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (const char* name : {"/kroupel-0001.png", "/kroupel-0002.png"}) {
+        // The name is taken before the file is written: read until whole.
+        auto deadline = Clock::now() + std::chrono::seconds(3);
+        while (!read_png(folder.path + name, saved) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
         ASSERT_TRUE(read_png(folder.path + name, saved)) << name;
         EXPECT_EQ(saved.width, PICTURE_WIDTH) << name;
         EXPECT_EQ(saved.height, PICTURE_HEIGHT) << name;
