@@ -144,8 +144,10 @@ def main():
                    measure(game.pid, server.pid, 5.0))
             subprocess.run([watch, "press", "space"], env=env, check=True)
             time.sleep(args.settle)
-            report(f"idle at the menu, from {args.settle} s after the key", game.pid,
-                   measure(game.pid, server.pid, args.seconds))
+            idle = measure(game.pid, server.pid, args.seconds)
+            report(f"idle at the menu, from {args.settle} s after the key", game.pid, idle)
+            share = 100 * idle[1] / (idle[0] * 1e9)
+            print(f"  target: at most 0.2 % of a core: {'met' if share <= 0.2 else 'MISSED'}")
         finally:
             game.kill()
             game.wait()
