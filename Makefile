@@ -4,6 +4,7 @@
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make clang  builds with clang and runs the tests (CI does, so both compilers take the code)
 # make bench  builds and runs the benchmarks
+# make screenshots  draws the README's pictures into docs/
 # make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
 # Each target first installs the Debian packages it needs when they are missing.
 #
@@ -14,7 +15,7 @@
 WERROR ?= OFF
 configure = cmake --preset $(1) -DKROUPEL_WERROR=$(WERROR) -DKROUPEL_TESTS=$(2) >/dev/null
 
-.PHONY: all play test sanitize clang bench deb clean
+.PHONY: all play test sanitize clang bench screenshots deb clean
 
 all:
 	@tools/install-deps build test
@@ -45,6 +46,13 @@ clang:
 bench: all
 	@tools/install-deps bench
 	@bench/run
+
+screenshots:
+	@tools/install-deps build test
+	@$(call configure,default,ON)
+	@cmake --build --preset default --target kroupel_screenshots
+	@mkdir -p docs
+	@./build/tests/kroupel_screenshots docs
 
 deb:
 	@tools/install-deps build package

@@ -6,15 +6,16 @@
 
 #include "console/console.h"
 #include "frontends/terminal/terminal_device.h"
+#include "frontends/window/window_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"
 
 namespace {
 
-constexpr const char* USAGE = "usage: kroupel [--help | --version]\n";
+constexpr const char* USAGE = "usage: kroupel [--window | --help | --version]\n";
 
 constexpr const char* HELP =
-    "usage: kroupel [--help | --version]\n"
+    "usage: kroupel [--window | --help | --version]\n"
     "\n"
     "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
     "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES),\n"
@@ -22,6 +23,8 @@ constexpr const char* HELP =
     "In the menu Left, Right, Home and End move, Enter picks;\n"
     "ESC ends a game, KONEC and then A quits.\n"
     "\n"
+    "  --window   play in a window of its own, as a VGA shows text mode\n"
+    "             (Alt+Enter or F11: fullscreen, Ctrl+F5: kroupel-0001.png...)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -44,12 +47,18 @@ int main(int argc, char** argv) {
         std::printf("kroupel %s\n", KROUPEL_VERSION);
         return 0;
     }
+    if (argc == 2 && std::strcmp(argv[1], "--window") == 0) {
+        kroupel::WindowDevice device;
+        kroupel::Console console(device);
+        kroupel::RunState state;
+        kroupel::run_program(console, state);
+    }
     if (argc > 1) {
         std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", argv[1], USAGE);
         return 2;
     }
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("kroupel: standard input and output must be a terminal\n", stderr);
+        std::fputs("kroupel: standard input and output must be a terminal (or use --window)\n", stderr);
         return 1;
     }
     kroupel::TerminalDevice device;

@@ -79,6 +79,8 @@ TEST(KroupelBinary, CommandLine) {
     };
     const Case cases[] = {
         {{"--help"}, "exit 0", "usage: kroupel", ""},
+        {{"--help"}, "exit 0", "  --window ", ""},
+        {{"--window", "--help"}, "exit 2", "", "usage: kroupel [--window"},
         {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
@@ -86,7 +88,7 @@ TEST(KroupelBinary, CommandLine) {
         {{"--help", "--version"}, "exit 2", "", "usage: kroupel"},
         {{""}, "exit 2", "", "usage: kroupel"},
         // Without a terminal: one line that says why.
-        {{}, "exit 1", "", "kroupel: standard input and output must be a terminal\n"},
+        {{}, "exit 1", "", "kroupel: standard input and output must be a terminal (or use --window)\n"},
     };
     for (const Case& c : cases) {
         Finished f = run_without_terminal(c.arguments);

@@ -1,0 +1,116 @@
+// Watches the game's window on an X server for bench_window.py.
+//
+//     window_watch first-frame   prints "mapped T" when the window titled
+//                                Kroupel TOBLI shows, then "content T" when
+//                                its first pixel that is not black shows
+//                                (T: CLOCK_MONOTONIC seconds)
+//     window_watch press KEY     presses and releases the key (an X keysym
+//                                name) in that window, through XTest
+//
+// The display comes from DISPLAY.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+double monotonic_s() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+Window find(Display* display, Window window, int depth) {
+    char* name = nullptr;
+    bool match = XFetchName(display, window, &name) && name != nullptr &&
+                 std::strcmp(name, "Kroupel TOBLI") == 0;
+    if (name != nullptr) XFree(name);
+    XWindowAttributes attributes{};
+    if (match && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
+        return window;
+    if (depth == 0) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i) found = find(display, children[i], depth - 1);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+Window wait_for_window(Display* display, double timeout_s) {
+    double deadline = monotonic_s() + timeout_s;
+    while (monotonic_s() < deadline) {
+        Window window = find(display, DefaultRootWindow(display), 3);
+        if (window != 0) return window;
+        usleep(500);
+    }
+    return 0;
+}
+
+bool shows_anything(Display* display, Window window) {
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes)) return false;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width),
+                              unsigned(attributes.height), AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    bool found = false;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image->data);
+    std::size_t size = std::size_t(image->bytes_per_line) * std::size_t(image->height);
+    // 32 bits per pixel, the top byte unused: any colour byte set is a pixel.
+    for (std::size_t i = 0; i < size && !found; i += 4)
+        found = bytes[i] != 0 || bytes[i + 1] != 0 || bytes[i + 2] != 0;
+    XDestroyImage(image);
+    return found;
+}
+
+int ignore_error(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string command = argc >= 2 ? argv[1] : "";
+    if (!(command == "first-frame" && argc == 2) && !(command == "press" && argc == 3)) {
+        std::fputs("usage: window_watch first-frame | press KEY\n", stderr);
+        return 2;
+    }
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        std::fputs("window_watch: cannot open the display\n", stderr);
+        return 1;
+    }
+    XSetErrorHandler(ignore_error);
+    Window window = wait_for_window(display, 10.0);
+    if (window == 0) {
+        std::fputs("window_watch: no window\n", stderr);
+        return 1;
+    }
+    if (command == "first-frame") {
+        std::printf("mapped %.6f\n", monotonic_s());
+        std::fflush(stdout);
+        double deadline = monotonic_s() + 10.0;
+        while (monotonic_s() < deadline) {
+            // Looked up again each time: the window may be made anew while
+            // the renderer starts.
+            Window now = find(display, DefaultRootWindow(display), 3);
+            if (now != 0 && shows_anything(display, now)) {
+                std::printf("content %.6f\n", monotonic_s());
+                return 0;
+            }
+        }
+        return 1;
+    }
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    KeyCode code = XKeysymToKeycode(display, XStringToKeysym(argv[2]));
+    XTestFakeKeyEvent(display, code, True, 0);
+    XTestFakeKeyEvent(display, code, False, 0);
+    XSync(display, False);
+    XCloseDisplay(display);
+    return 0;
+}

@@ -1,0 +1,57 @@
+// A real X server of the test's own (Xvfb, on a display number it picks
+// itself, so that runs side by side never clash) and what a test does with
+// it: find the game's window, read its pixels back, press keys through the
+// XTest extension as a keyboard would, close the window as a window manager
+// does.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kroupel::testing {
+
+class XDisplay {
+public:
+    // Starts Xvfb with one screen of the size; started() says whether it ran.
+    XDisplay(int width, int height);
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool started() const { return display_ != nullptr; }
+    // What failed when it did not start.
+    const std::string& problem() const { return problem_; }
+    // ":N", for DISPLAY.
+    const std::string& name() const { return name_; }
+
+    // The mapped top-level window with that title; 0 when none shows within
+    // timeout_ms.
+    unsigned long find_window(const std::string& title, int timeout_ms);
+
+    struct Image {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> pixels;  // 0xFFRRGGBB, row by row
+        std::uint32_t at(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
+    };
+    // The window's pixels as the server holds them.
+    Image grab(unsigned long window);
+
+    // Presses and releases the key of the X keysym name ("space", "Right",
+    // "F5"), holding the modifier keys named (e.g. "Control_L") meanwhile.
+    void press(unsigned long window, const std::string& key,
+               const std::vector<std::string>& held = {});
+
+    // Asks the window to close, as a window manager's close button does.
+    void close(unsigned long window);
+
+private:
+    pid_t server_pid_ = -1;
+    void* display_ = nullptr;  // Display*, kept out of the header
+    std::string name_;
+    std::string problem_;
+};
+
+}  // namespace kroupel::testing
