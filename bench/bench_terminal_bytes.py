@@ -18,17 +18,16 @@ vertical, and the bytes of the first few straight steps of each run.
 """
 
 import argparse
-import fcntl
 import json
 import os
-import pty
 import select
 import signal
 import statistics
-import struct
 import sys
-import termios
 import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kroupel_pty  # noqa: E402
 
 KINDS = [("xterm-256color", "C.UTF-8"), ("xterm", "C.UTF-8"),
          ("xterm-256color", "C"), ("xterm", "C")]
@@ -49,15 +48,8 @@ class Run:
     def __init__(self, probe, term, locale, steps):
         self.term, self.locale = term, locale
         report_read, report_write = os.pipe()
-        env = dict(os.environ, TERM=term, LANG=locale, LC_ALL=locale, SDL_AUDIODRIVER="dummy")
-        for name in ("LINES", "COLUMNS"):
-            env.pop(name, None)
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.close(report_read)
-            os.set_inheritable(report_write, True)
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-            os.execve(probe, [probe, str(report_write), str(steps)], env)
+        pid, fd = kroupel_pty.spawn(probe, [str(report_write), str(steps)], term=term, locale=locale,
+                                    keep_fds=[report_write])
         os.close(report_write)
         self.pid, self.fd, self.reports = pid, fd, report_read
         os.set_blocking(fd, False)

@@ -21,14 +21,15 @@ MENU_BAR_END = b"KONEC"
 MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
 
 
-def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy"):
+def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy",
+          term="xterm-256color", locale="C.UTF-8", keep_fds=()):
     """Starts binary in a pseudo-terminal of rows x columns; its pid and the
     terminal's file descriptor. audio_driver sets SDL_AUDIODRIVER ('' leaves
-    the environment's)."""
+    the environment's); keep_fds are file descriptors the program inherits."""
     env = dict(os.environ)
     for name in ("LINES", "COLUMNS"):
         env.pop(name, None)  # the size comes from the terminal
-    env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    env.update(TERM=term, LANG=locale, LC_ALL=locale)
     if audio_driver:
         env["SDL_AUDIODRIVER"] = audio_driver
     size = struct.pack("HHHH", rows, columns, 0, 0)
@@ -37,6 +38,8 @@ def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy"):
         try:
             # The size before the program starts, so it never sees a 0x0 terminal.
             fcntl.ioctl(0, termios.TIOCSWINSZ, size)
+            for kept in keep_fds:
+                os.set_inheritable(kept, True)
             os.execve(binary, [binary, *arguments], env)
         finally:
             os._exit(127)

@@ -27,6 +27,7 @@
 
 #include "console/board_glyphs.h"
 #include "console/console.h"
+#include "harness/steered_device.h"
 #include "console/key_codes.h"
 #include "frontends/terminal/terminal_device.h"
 #include "game/game_loop.h"
@@ -42,38 +43,6 @@ constexpr int FOOD_ON_PATH = 500;
 constexpr int SPACED_FOOD = 10;  // the first ones, one on every fourth cell
 constexpr int SPACING = 4;
 constexpr int FAST_STEP_MS = FIRST_STEP_MS - 4 * SPEED_UP_MS;
-
-// The terminal device with keys of the probe's own appended to what the
-// terminal delivers.
-class SteeredDevice : public Device {
-public:
-    explicit SteeredDevice(TerminalDevice& terminal) : terminal_(terminal) {}
-
-    void press(std::initializer_list<std::uint8_t> codes) { keys_.insert(keys_.end(), codes); }
-
-    void present(const Screen& screen) override { terminal_.present(screen); }
-    void pump_keys(std::deque<std::uint8_t>& queue) override {
-        terminal_.pump_keys(queue);
-        queue.insert(queue.end(), keys_.begin(), keys_.end());
-        keys_.clear();
-    }
-    void wait_for_input() override {
-        if (keys_.empty()) terminal_.wait_for_input();
-    }
-    std::int64_t now_us() override { return terminal_.now_us(); }
-    void sleep_until_us(std::int64_t time_us) override { terminal_.sleep_until_us(time_us); }
-    void tone_start(unsigned hz, std::int64_t at_us) override { terminal_.tone_start(hz, at_us); }
-    void tone_stop(std::int64_t at_us) override { terminal_.tone_stop(at_us); }
-    LocalTime local_time() override { return terminal_.local_time(); }
-    [[noreturn]] void end_program(int code) override {
-        terminal_.end_program(code);
-        std::abort();  // a device never returns from end_program
-    }
-
-private:
-    TerminalDevice& terminal_;
-    std::deque<std::uint8_t> keys_;
-};
 
 void lay_out_field(Console& console, const std::vector<FieldCell>& cycle, std::size_t head_at) {
     testing::clear_field(console);
@@ -100,7 +69,7 @@ int main(int argc, char** argv) {
         if (cycle[i].column == START_COLUMN && cycle[i].row == START_ROW) start_at = i;
 
     TerminalDevice terminal;
-    SteeredDevice device(terminal);
+    testing::SteeredDevice device(terminal);
     Console console(device);
     RunState state;
     set_letter_keys(state.settings, false);

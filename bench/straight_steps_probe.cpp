@@ -26,6 +26,7 @@
 
 #include "console/board_glyphs.h"
 #include "console/console.h"
+#include "harness/steered_device.h"
 #include "console/cursor_shapes.h"
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
@@ -53,38 +54,6 @@ constexpr Corner CORNERS[] = {
     {75, 20, DIRECTION_LEFT, SCAN_LEFT},
 };
 constexpr int LAST_COLUMN = 10;  // of the last side, along row 20
-
-// The terminal device with keys of the probe's own appended to what the
-// terminal delivers.
-class SteeredDevice : public Device {
-public:
-    explicit SteeredDevice(TerminalDevice& terminal) : terminal_(terminal) {}
-
-    void press(std::initializer_list<std::uint8_t> codes) { keys_.insert(keys_.end(), codes); }
-
-    void present(const Screen& screen) override { terminal_.present(screen); }
-    void pump_keys(std::deque<std::uint8_t>& queue) override {
-        terminal_.pump_keys(queue);
-        queue.insert(queue.end(), keys_.begin(), keys_.end());
-        keys_.clear();
-    }
-    void wait_for_input() override {
-        if (keys_.empty()) terminal_.wait_for_input();
-    }
-    std::int64_t now_us() override { return terminal_.now_us(); }
-    void sleep_until_us(std::int64_t time_us) override { terminal_.sleep_until_us(time_us); }
-    void tone_start(unsigned hz, std::int64_t at_us) override { terminal_.tone_start(hz, at_us); }
-    void tone_stop(std::int64_t at_us) override { terminal_.tone_stop(at_us); }
-    LocalTime local_time() override { return terminal_.local_time(); }
-    [[noreturn]] void end_program(int code) override {
-        terminal_.end_program(code);
-        std::abort();  // a device never returns from end_program
-    }
-
-private:
-    TerminalDevice& terminal_;
-    std::deque<std::uint8_t> keys_;
-};
 
 void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color) {
     console.set_text_color(color);
@@ -115,7 +84,7 @@ int main(int argc, char** argv) {
     int straight_wanted = argc > 2 ? std::atoi(argv[2]) : 60;
 
     TerminalDevice terminal;
-    SteeredDevice device(terminal);
+    testing::SteeredDevice device(terminal);
     Console console(device);
     RunState state;
     state.settings.control_label = "Kurzorove sipky";
