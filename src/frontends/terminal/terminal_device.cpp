@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "frontends/host_clock/host_clock.h"
 #include "console/key_buffer.h"
 #include "frontends/terminal/cp437_ascii.h"
 #include "frontends/terminal/cursor_motion.h"
@@ -79,12 +80,6 @@ void drain_wake_pipe() {
     char buffer[64];
     while (read(g_wake_pipe[0], buffer, sizeof buffer) > 0) {
     }
-}
-
-std::int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
 // A terminfo string, or null when the terminal has none.
@@ -634,22 +629,7 @@ void TerminalDevice::restart_time() {
     if (speaker_) speaker_->resume(now_us());
 }
 
-LocalTime TerminalDevice::local_time() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    LocalTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.weekday = local.tm_wday;  // 0 is Sunday, as DOS counts
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.hundredths = int(ts.tv_nsec / 10000000);
-    return t;
-}
+LocalTime TerminalDevice::local_time() { return local_time_now(); }
 
 void TerminalDevice::leave_terminal() {
     if (!in_terminal_) return;

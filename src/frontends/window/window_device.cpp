@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "frontends/host_clock/host_clock.h"
 #include "frontends/window/picture_placement.h"
 #include "frontends/window/screenshot_file.h"
 #include "frontends/window/window_keys.h"
@@ -14,12 +15,6 @@
 namespace kroupel {
 
 namespace {
-
-std::int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
 
 // SDL's event wait counts in whole milliseconds; the rest of a deadline is
 // slept here, so that a 30 ms step stays 30 ms.
@@ -248,22 +243,7 @@ void WindowDevice::tone_start(unsigned hz, std::int64_t at_us) { speaker_->tone_
 
 void WindowDevice::tone_stop(std::int64_t at_us) { speaker_->tone_stop(at_us); }
 
-LocalTime WindowDevice::local_time() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    tm local{};
-    localtime_r(&ts.tv_sec, &local);
-    LocalTime t;
-    t.year = local.tm_year + 1900;
-    t.month = local.tm_mon + 1;
-    t.day = local.tm_mday;
-    t.weekday = local.tm_wday;  // 0 is Sunday, as DOS counts
-    t.hour = local.tm_hour;
-    t.minute = local.tm_min;
-    t.second = local.tm_sec;
-    t.hundredths = int(ts.tv_nsec / 10000000);
-    return t;
-}
+LocalTime WindowDevice::local_time() { return local_time_now(); }
 
 void WindowDevice::end_program(int code) {
     speaker_.reset();
