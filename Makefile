@@ -3,12 +3,16 @@
 # make test   builds and runs every test
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
 # make bench  builds and runs the benchmarks
+# make web    builds the page into build-web/ (index.html, kroupel.js, kroupel.wasm)
+# make serve-web  serves build-web/ on 127.0.0.1 (WEB_PORT, 8000)
 # Each target first installs the Debian packages it needs when they are missing.
 
 WERROR ?= OFF
 CONFIGURE = cmake --preset default -DKROUPEL_WERROR=$(WERROR) >/dev/null
 
-.PHONY: all play test sanitize bench clean
+.PHONY: all play test sanitize bench clean web serve-web
+
+WEB_PORT ?= 8000
 
 all:
 	@tools/install-deps build test
@@ -37,5 +41,13 @@ bench: all
 	@tools/install-deps bench
 	@bench/run
 
+web:
+	@tools/install-deps build web
+	@tools/build-web build/web build-web
+
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-web
