@@ -110,7 +110,20 @@ void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
                      (last_row - first_row + 1) * CELL_HEIGHT);
 }
 
-void BrowserDevice::present(const Screen& screen) { draw(screen, blink_phase_at(now_us())); }
+// The cells are drawn only when the thread is about to go back to the
+// browser, which shows the canvas only then anyway: the time the drawing
+// takes falls into the sleep, so the delay that the program began before it
+// keeps its length, and with it a tone.
+void BrowserDevice::present(const Screen& screen) {
+    pending_ = screen;
+    drawing_pending_ = true;
+}
+
+void BrowserDevice::draw_pending() {
+    if (!drawing_pending_) return;
+    drawing_pending_ = false;
+    draw(pending_, blink_phase_at(now_us()));
+}
 
 std::int64_t BrowserDevice::next_picture_change_us(std::int64_t time_us) const {
     if (!anything_blinks(shown_)) return -1;
@@ -131,6 +144,7 @@ void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
 }
 
 void BrowserDevice::wait_for_input() {
+    draw_pending();
     std::int64_t now = now_us();
     std::int64_t change = next_picture_change_us(now);
     // Woken for the next blink too, to draw it; the console then looks for
@@ -142,6 +156,7 @@ void BrowserDevice::wait_for_input() {
 std::int64_t BrowserDevice::now_us() { return std::int64_t(emscripten_get_now() * 1000.0); }
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
+    draw_pending();
     for (;;) {
         std::int64_t now = now_us();
         if (now >= time_us) return;
@@ -181,6 +196,7 @@ void BrowserDevice::show_line(std::string_view text) {
     int column = (SCREEN_COLUMNS - int(text.size())) / 2 + 1;
     for (char ch : text) screen.at(column++, 13).ch = static_cast<std::uint8_t>(ch);
     present(screen);
+    draw_pending();
 }
 
 void BrowserDevice::wait_for_start() {

@@ -38,6 +38,8 @@ public:
     BlinkPhase shown_phase() const { return phase_; }
 
 private:
+    // Draws what the console last presented, if it is not drawn yet.
+    void draw_pending();
     // Draws the cells that differ from what is shown, and those that the
     // blink phase or the cursor change.
     void draw(const Screen& screen, BlinkPhase phase);
@@ -48,6 +50,8 @@ private:
     void follow_blink();
     void show_line(std::string_view text);
 
+    Screen pending_;
+    bool drawing_pending_ = false;
     Screen shown_;
     BlinkPhase phase_;
     bool drawn_ = false;
