@@ -54,9 +54,10 @@ int main(int argc, char** argv) {
     if (differing == 0) return 0;
     int x = int(first % PICTURE_WIDTH), y = int(first / PICTURE_WIDTH);
     std::printf("%zu pixels differ; the first at (%d, %d), cell (%d, %d): canvas %02x%02x%02x%02x, "
-                "picture %08x\n",
+                "picture %02x%02x%02xff (bytes R, G, B, A)\n",
                 differing, x, y, x / CELL_WIDTH + 1, y / CELL_HEIGHT + 1, canvas[4 * first],
                 canvas[4 * first + 1], canvas[4 * first + 2], canvas[4 * first + 3],
-                unsigned(picture.pixels[first]));
+                unsigned((picture.pixels[first] >> 16) & 0xFF), unsigned((picture.pixels[first] >> 8) & 0xFF),
+                unsigned(picture.pixels[first] & 0xFF));
     return 1;
 }
