@@ -7,7 +7,7 @@ Size of each file of the page, raw and gzipped (gzip -9, as a server would
 send it), and in all; time from navigation to the first frame the program
 drew (fresh load, local server; median of --loads); the main thread's busy
 time while the menu waits for a key (CDP's TaskDuration over --idle
-seconds); how far ahead of the audio clock the title's tones were placed;
+seconds) and the CPU time of all the browser's processes meanwhile; how far ahead of the audio clock the title's tones were placed;
 page errors. Needs the page (make web) and the tests' npm packages, which it
 installs into build/tests/browser like the tests do.
 """
@@ -50,7 +50,7 @@ def main():
     probe = subprocess.run(
         ["node", os.path.join(ROOT, "bench", "page_probe.cjs"), args.page,
          os.path.join(args.modules, "node_modules"), str(args.loads), str(args.idle)],
-        check=True, capture_output=True, text=True)
+        check=True, stdout=subprocess.PIPE, text=True)
     result = json.loads(probe.stdout.strip().splitlines()[-1])
     first = result["firstFrameMs"]
     print(f"navigation to first frame: median {statistics.median(first):.1f} ms "
@@ -62,6 +62,7 @@ def main():
     idle = result["idle"]
     print(f"idle at the menu for {idle['seconds']:.1f} s: main thread busy {idle['mainThreadBusyMs']:.2f} ms "
           f"({idle['mainThreadPercent']:.4f} %), script {idle['scriptMs']:.2f} ms; "
+          f"whole browser (every process, the audio service included) {idle['browserCpuPercent']:.2f} % of a core; "
           f"{'still' if idle['stillAtMenu'] else 'NOT'} at the menu")
     print(f"page errors: {len(result['errors'])}")
     for error in result["errors"]:

@@ -11,6 +11,29 @@ const path = require("path");
 const { servePage, launchChromium } = require(path.join(__dirname, "..", "tests", "browser", "page_session.cjs"));
 
 const [pageFolder, modulesFolder, loadsText, idleText] = process.argv.slice(2);
+
+// CPU seconds (user and system) of every process below this one: the
+// browser and each process it started (renderer, GPU, audio service, ...).
+function browserCpuSeconds() {
+  const rootPid = process.pid;
+  const fs = require("fs");
+  const stats = fs.readdirSync("/proc").filter(name => /^[0-9]+$/.test(name)).map(pid => {
+    try {
+      const text = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const fields = text.slice(text.lastIndexOf(")") + 2).split(" ");
+      return { pid: Number(pid), ppid: Number(fields[1]), ticks: Number(fields[11]) + Number(fields[12]) };
+    } catch (error) {
+      return null;  // gone meanwhile
+    }
+  }).filter(Boolean);
+  const inTree = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of stats)
+      if (!inTree.has(p.pid) && inTree.has(p.ppid)) { inTree.add(p.pid); grew = true; }
+  }
+  return stats.filter(p => inTree.has(p.pid) && p.pid !== rootPid).reduce((sum, p) => sum + p.ticks, 0) / 100;
+}
 const loads = Number(loadsText || 5);
 const idleSeconds = Number(idleText || 10);
 
@@ -65,15 +88,18 @@ async function waitFor(page, test, timeoutMs = 20000) {
     const cdp = await page.context().newCDPSession(page);
     await cdp.send("Performance.enable");
     const metric = async name => (await cdp.send("Performance.getMetrics")).metrics.find(m => m.name === name).value;
-    const before = { task: await metric("TaskDuration"), script: await metric("ScriptDuration"), at: Date.now() };
+    const before = { task: await metric("TaskDuration"), script: await metric("ScriptDuration"),
+                     tree: browserCpuSeconds(), at: Date.now() };
     await page.waitForTimeout(idleSeconds * 1000);
-    const after = { task: await metric("TaskDuration"), script: await metric("ScriptDuration"), at: Date.now() };
+    const after = { task: await metric("TaskDuration"), script: await metric("ScriptDuration"),
+                    tree: browserCpuSeconds(), at: Date.now() };
     const seconds = (after.at - before.at) / 1000;
     result.idle = {
       seconds,
       mainThreadBusyMs: (after.task - before.task) * 1000,
       scriptMs: (after.script - before.script) * 1000,
       mainThreadPercent: (after.task - before.task) / seconds * 100,
+      browserCpuPercent: (after.tree - before.tree) / seconds * 100,
     };
     const screen = await page.evaluate(() => kroupelScreen());
     result.idle.stillAtMenu = menuShown(rowText(screen, 4));

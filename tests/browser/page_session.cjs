@@ -15,12 +15,13 @@ const TYPES = {
 };
 
 // Serves the files of one folder, nothing below or above it.
-function servePage(folder) {
+function servePage(pageFolder) {
+  const folder = path.resolve(pageFolder);
   const server = http.createServer((request, response) => {
     let name = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname).slice(1);
     if (name === "") name = "index.html";
     const file = path.join(folder, name);
-    if (path.dirname(file) !== path.resolve(folder) || !fs.existsSync(file)) {
+    if (path.dirname(file) !== folder || !fs.existsSync(file)) {
       response.writeHead(404).end();
       return;
     }
@@ -42,7 +43,7 @@ function chromiumPath() {
 }
 
 async function launchChromium(modulesFolder) {
-  const { chromium } = require(path.join(modulesFolder, "playwright-core"));
+  const { chromium } = require(path.resolve(modulesFolder, "playwright-core"));
   const args = ["--autoplay-policy=no-user-gesture-required", "--disable-gpu",
                 "--disable-dev-shm-usage", "--mute-audio"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");

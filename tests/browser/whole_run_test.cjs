@@ -155,6 +155,11 @@ async function playRun(page) {
   await press(page, "Enter");
   await waitForScreen(page, "the menu", menuShown);
   await checkPicture(page, "menu");
+  // In the menu's silence the page parks its audio; the game's first click
+  // wakes it.
+  await page.waitForTimeout(1600);
+  check((await page.evaluate(() => kroupelPage.audioState())) === "suspended",
+        `the audio is ${await page.evaluate(() => kroupelPage.audioState())} in the silent menu`);
 
   await press(page, "Enter");
   screen = await waitForScreen(page, "the board", boardShown);
@@ -165,6 +170,7 @@ async function playRun(page) {
   await waitForScreen(page, "the head at the turn",
                       s => charAt(s, route.turn.column, route.turn.row) === "#".charCodeAt(0), 30000);
   await press(page, route.second);
+  check((await page.evaluate(() => kroupelPage.audioState())) === "running", "the audio did not wake for the game");
   screen = await waitForScreen(page, "a food eaten", s => textAt(s, 67, 2, 4) === "0001" || !boardShown(s), 30000);
   check(textAt(screen, 67, 2, 4) === "0001", `the score after one food: ${rowText(screen, 2)}`);
   // On in the same direction until the wall, poison or the body ends it.
@@ -213,8 +219,15 @@ function checkTones(tones) {
     // page's thread happened to run.
     check(Math.abs((t.audioStop - t.audioStart) * 1000 - (t.stop - t.start)) < 0.001,
           `${where}: ${(t.stop - t.start).toFixed(3)} ms stamped, ${((t.audioStop - t.audioStart) * 1000).toFixed(3)} ms scheduled`);
-    // Placed ahead of the audio clock, so it sounds from its first edge.
-    check(t.audioStart >= t.audioNow, `${where} placed ${(t.audioNow - t.audioStart) * 1000} ms in the past`);
+    // A tone after silence is placed ahead of the audio clock, so it sounds
+    // from its first edge. (A pitch change within a sound is placed where
+    // the sound's time stamps put it, ahead by the lead unless the page's
+    // thread was held up longer than that.)
+    if (t.afterSilence)
+      check(t.audioStart >= t.audioNow, `${where} placed ${(t.audioNow - t.audioStart) * 1000} ms in the past`);
+    // Edges never go back in time.
+    if (i > 0 && tones[i - 1].audioStop !== null)
+      check(t.audioStart >= tones[i - 1].audioStop - 1e-9, `${where} placed before the end of the tone before it`);
   }
   const length = t => t.stop - t.start;
   // A delay never ends early, so no tone is shorter than the program holds
