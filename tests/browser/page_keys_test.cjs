@@ -52,14 +52,9 @@ async function waitForRow(page, row, text, timeoutMs = 20000) {
     check(!(await page.evaluate(() => Module.calledRun || kroupelPage.page.firstFrameMs !== null)),
           "the program had loaded before the key");
     release();
-    // No second key is needed: the title plays and waits at its prompt.
-    check(await waitForRow(page, 25, "Stiskni libovolnou kl", 10000), "the key pressed while loading was lost");
-    const tones = await page.evaluate(() => kroupelTones.length);
-    check(tones >= 80, `${tones} tones: the title's slide did not sound`);
-    await page.keyboard.press("Enter");
-    check(await waitForRow(page, 4, "Kroupel TOBLI - menu :"), "no menu after the title");
-
-    // Which keydowns the page took from the browser.
+    await page.waitForFunction(() => Module.calledRun && kroupelTones.length > 0);
+    // Which keydowns the page takes from the browser: pressed while the
+    // title's banner slides in, which flushes them before its prompt.
     await page.evaluate(() => {
       window.keydowns = [];
       addEventListener("keydown", event => {
@@ -76,6 +71,14 @@ async function waitForRow(page, row, text, timeoutMs = 20000) {
       const wanted = i < taken.length;
       check(k.prevented === wanted, `${k.ctrl ? "Ctrl+" : ""}${JSON.stringify(k.key)} ${wanted ? "kept" : "lost"} its default action`);
     });
+
+    // No second key is needed: the title plays and waits at its prompt.
+    check(await waitForRow(page, 25, "Stiskni libovolnou kl", 10000), "the key pressed while loading was lost");
+    const tones = await page.evaluate(() => kroupelTones.length);
+    check(tones >= 80, `${tones} tones: the title's slide did not sound`);
+    await page.keyboard.press("Enter");
+    check(await waitForRow(page, 4, "Kroupel TOBLI - menu :"), "no menu after the title");
+
   } catch (error) {
     check(false, error.stack || String(error));
   } finally {

@@ -202,6 +202,10 @@ async function playRun(page) {
     if (row !== 13) check(rowText(screen, row).trim() === "", `row ${row} after the end: ${rowText(screen, row)}`);
   check(rowText(screen, 13).includes("Reload the page"), "the last line says how to play again");
   check((await page.evaluate(() => kroupelPage.page.exitCode)) === 0, "the exit code is 0");
+  // The page's keys are the browser's again.
+  await page.evaluate(() => addEventListener("keydown", event => { window.lastPrevented = event.defaultPrevented; }));
+  await press(page, "ArrowDown");
+  check((await page.evaluate(() => window.lastPrevented)) === false, "the page still takes keys after the end");
   await checkPicture(page, "end");
 }
 
