@@ -2,40 +2,49 @@
 # make play   builds and starts the game
 # make test   builds and runs every test
 # make sanitize  runs every test under AddressSanitizer and UndefinedBehaviorSanitizer
+# make clang  builds with clang and runs the tests (CI does, so both compilers take the code)
 # make bench  builds and runs the benchmarks
 # make web    builds the page into build-web/ (index.html, kroupel.js, kroupel.wasm)
 # make serve-web  serves build-web/ on 127.0.0.1 (WEB_PORT, 8000)
+# make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
 # Each target first installs the Debian packages it needs when they are missing.
+#
+# Every target configures the options it needs on each run: the cache of a
+# tree keeps whatever the target before it chose, and a test run on a tree
+# configured without the tests would rerun stale test binaries.
 
 WERROR ?= OFF
-CONFIGURE = cmake --preset default -DKROUPEL_WERROR=$(WERROR) >/dev/null
+configure = cmake --preset $(1) -DKROUPEL_WERROR=$(WERROR) -DKROUPEL_TESTS=$(2) >/dev/null
 
-.PHONY: all play test sanitize bench clean web serve-web
+.PHONY: all play test sanitize clang bench deb clean web serve-web
 
 WEB_PORT ?= 8000
 
 all:
 	@tools/install-deps build test
-	@$(CONFIGURE)
+	@$(call configure,default,ON)
 	@cmake --build --preset default
 
 play:
 	@tools/install-deps build
-	@cmake --preset default -DKROUPEL_TESTS=OFF >/dev/null
+	@$(call configure,default,OFF)
 	@cmake --build --preset default --target kroupel
 	@./build/kroupel
 
-test:
-	@tools/install-deps build test
-	@$(CONFIGURE)
-	@cmake --build --preset default
+test: all
 	@ctest --preset default
 
 sanitize:
 	@tools/install-deps build test
-	@cmake --preset sanitize >/dev/null
+	@cmake --preset sanitize -DKROUPEL_TESTS=ON >/dev/null
 	@cmake --build --preset sanitize
 	@ctest --preset sanitize
+
+clang:
+	@tools/install-deps build test clang
+	@cmake --preset clang -DKROUPEL_TESTS=ON >/dev/null
+	@cmake --build --preset clang
+	@ctest --preset clang
 
 bench: all
 	@tools/install-deps bench
@@ -49,5 +58,10 @@ serve-web: web
 	@echo "The page: http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stops the server)"
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
 
+deb:
+	@tools/install-deps build package
+	@$(call configure,default,OFF)
+	@cmake --build --preset default --target package
+
 clean:
-	rm -rf build build-sanitize build-web
+	rm -rf build build-sanitize build-clang build-web

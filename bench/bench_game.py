@@ -32,17 +32,16 @@ import argparse
 import codecs
 import json
 import os
-import pty
 import select
-import signal
 import statistics
-import struct
 import sys
-import termios
-import fcntl
 import threading
 import time
 from collections import deque
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import kroupel_pty  # noqa: E402
+from kroupel_pty import sample_threads, usage_between  # noqa: E402
 
 COLUMNS, ROWS = 80, 25
 FIELD_COLUMNS = range(2, 80)  # 1-based screen columns of the field
@@ -299,21 +298,11 @@ class Terminal:
 
 
 class Game:
+    """The binary in a pseudo-terminal, its output read on a thread of its
+    own into the terminal emulator."""
+
     def __init__(self, binary, audio_driver, arguments=()):
-        env = dict(os.environ)
-        env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8",
-                   COLUMNS=str(COLUMNS), LINES=str(ROWS))
-        if audio_driver:
-            env["SDL_AUDIODRIVER"] = audio_driver
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            try:
-                # The size before the game starts, so it never sees a 0x0 terminal.
-                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-                os.execve(binary, [binary, *arguments], env)
-            finally:
-                os._exit(127)
-        fcntl.ioctl(self.fd, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        self.pid, self.fd = kroupel_pty.spawn(binary, arguments, ROWS, COLUMNS, audio_driver)
         self.terminal = Terminal()
         self.lock = threading.Condition()
         self.bytes_total = 0
@@ -365,17 +354,7 @@ class Game:
                 self.lock.wait(min(left, 0.1))
 
     def stop(self):
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        for _ in range(50):
-            done, _ = os.waitpid(self.pid, os.WNOHANG)
-            if done:
-                return
-            time.sleep(0.02)
-        os.kill(self.pid, signal.SIGKILL)
-        os.waitpid(self.pid, 0)
+        kroupel_pty.stop_process(self.pid)
 
 
 def find_head(terminal):
@@ -390,49 +369,6 @@ def find_head(terminal):
 def read_score(terminal):
     text = terminal.row_text(2)[66:70]
     return int(text) if text.isdigit() else None
-
-
-# --------------------------------------------------------------------------
-# CPU and wakeups of every thread of the process.
-
-
-def sample_threads(pid):
-    threads = {}
-    for tid in os.listdir(f"/proc/{pid}/task"):
-        base = f"/proc/{pid}/task/{tid}"
-        try:
-            with open(f"{base}/schedstat") as f:
-                run_ns, _wait_ns, slices = (int(x) for x in f.read().split()[:3])
-            with open(f"{base}/comm") as f:
-                name = f.read().strip()
-            switches = 0
-            with open(f"{base}/status") as f:
-                for line in f:
-                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
-                        switches += int(line.split()[1])
-        except (FileNotFoundError, ProcessLookupError):
-            continue
-        threads[tid] = {"name": name, "run_ns": run_ns, "slices": slices, "switches": switches}
-    return time.monotonic(), threads
-
-
-def usage_between(before, after):
-    t0, a = before
-    t1, b = after
-    seconds = t1 - t0
-    per_thread = []
-    total_ns = total_switches = 0
-    for tid, now in b.items():
-        then = a.get(tid, {"run_ns": 0, "switches": 0, "slices": 0})
-        run = now["run_ns"] - then["run_ns"]
-        switches = now["switches"] - then["switches"]
-        total_ns += run
-        total_switches += switches
-        per_thread.append({"thread": f"{tid} {now['name']}",
-                           "cpu_percent": 100.0 * run / 1e9 / seconds,
-                           "wakeups_per_s": switches / seconds})
-    return {"seconds": seconds, "cpu_percent": 100.0 * total_ns / 1e9 / seconds,
-            "wakeups_per_s": total_switches / seconds, "threads": per_thread}
 
 
 # --------------------------------------------------------------------------

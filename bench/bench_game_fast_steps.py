@@ -39,8 +39,9 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from bench_game import (HEAD, STEP_FOR_LEVEL, Game, print_levels, sample_threads,  # noqa: E402
-                        step_for_score, step_levels, usage_between)
+from bench_game import (STEP_FOR_LEVEL, Game, print_levels, step_for_score,  # noqa: E402
+                        step_levels)
+from kroupel_pty import sample_threads, usage_between  # noqa: E402
 
 SAMPLE_EVERY_S = 0.25
 
@@ -52,6 +53,12 @@ def probe_path(binary_or_build):
     return os.path.join(build, "bench", "step_probe")
 
 
+def board_chunk(chunks):
+    """The index of the first read after which the screen showed the board."""
+    return next((i for i, (_, _, head, score) in enumerate(chunks)
+                 if head is not None and score is not None), None)
+
+
 def run(args):
     probe = probe_path(args.binary)
     if not os.access(probe, os.X_OK):
@@ -60,10 +67,14 @@ def run(args):
     game = Game(probe, args.audio_driver, [str(args.fast_steps)])
     status = None
     try:
-        game.wait_for(lambda t: "SKORE: 0000" in t.row_text(2) and t.char_at(40, 13) == HEAD,
-                      10, "the board")
+        # The probe steers 3 ms after its first frame, so the live screen may
+        # be past the start by the time it is looked at: the board is the
+        # first read that showed a score and a head.
         with game.lock:
-            first_chunk = len(game.chunks) - 1
+            game.lock.wait_for(lambda: board_chunk(game.chunks) is not None or game.ended, 10)
+            first_chunk = board_chunk(game.chunks)
+        if first_chunk is None:
+            sys.exit("the probe never showed the board")
         # CPU samples with the step length that stood when each was taken.
         samples = []
         started = time.monotonic()

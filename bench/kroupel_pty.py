@@ -1,4 +1,7 @@
-"""The kroupel binary on a pseudo-terminal of its own, for the benchmarks.
+"""What the benchmarks share: a program started on a pseudo-terminal of its
+own (spawn, stop_process, and Game, which reads its output as it comes), and
+the CPU time and wakeups of its threads from /proc (sample_threads,
+usage_between).
 
 Not a benchmark itself: bench/run runs only bench_*.py.
 """
@@ -18,20 +21,50 @@ MENU_BAR_END = b"KONEC"
 MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
 
 
+def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy"):
+    """Starts binary in a pseudo-terminal of rows x columns; its pid and the
+    terminal's file descriptor. audio_driver sets SDL_AUDIODRIVER ('' leaves
+    the environment's)."""
+    env = dict(os.environ)
+    for name in ("LINES", "COLUMNS"):
+        env.pop(name, None)  # the size comes from the terminal
+    env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
+    if audio_driver:
+        env["SDL_AUDIODRIVER"] = audio_driver
+    size = struct.pack("HHHH", rows, columns, 0, 0)
+    pid, fd = pty.fork()
+    if pid == 0:
+        try:
+            # The size before the program starts, so it never sees a 0x0 terminal.
+            fcntl.ioctl(0, termios.TIOCSWINSZ, size)
+            os.execve(binary, [binary, *arguments], env)
+        finally:
+            os._exit(127)
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, size)
+    return pid, fd
+
+
+def stop_process(pid, on_wait=lambda: time.sleep(0.01)):
+    """SIGTERM, up to 2 s for the process to end (calling on_wait meanwhile,
+    e.g. to keep reading its terminal), then SIGKILL."""
+    try:
+        os.kill(pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    deadline = time.monotonic() + 2
+    while time.monotonic() < deadline:
+        done, _ = os.waitpid(pid, os.WNOHANG)
+        if done:
+            return
+        on_wait()
+    os.kill(pid, signal.SIGKILL)
+    os.waitpid(pid, 0)
+
+
 class Game:
     def __init__(self, binary, rows=25, columns=80, audio_driver="dummy"):
-        env = dict(os.environ)
-        for name in ("LINES", "COLUMNS"):
-            env.pop(name, None)
-        env.update(TERM="xterm-256color", LANG="C.UTF-8", LC_ALL="C.UTF-8")
-        if audio_driver:
-            env["SDL_AUDIODRIVER"] = audio_driver
         self.started = time.monotonic()
-        pid, fd = pty.fork()
-        if pid == 0:
-            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", rows, columns, 0, 0))
-            os.execve(binary, [binary], env)
-        self.pid, self.fd = pid, fd
+        self.pid, self.fd = spawn(binary, (), rows, columns, audio_driver)
         self.output = bytearray()
 
     def read(self, timeout):
@@ -88,20 +121,11 @@ class Game:
         raise TimeoutError("the title did not end on a key")
 
     def stop(self):
-        try:
-            os.kill(self.pid, signal.SIGTERM)
-        except ProcessLookupError:
-            pass
-        deadline = time.monotonic() + 2
-        while time.monotonic() < deadline:
-            done, _ = os.waitpid(self.pid, os.WNOHANG)
-            if done:
-                break
-            self.read(0.01)
-        else:
-            os.kill(self.pid, signal.SIGKILL)
-            os.waitpid(self.pid, 0)
+        stop_process(self.pid, lambda: self.read(0.01))
         os.close(self.fd)
+
+
+# CPU time and wakeups of the threads of a process, from /proc.
 
 
 def thread_ids(pid):
@@ -125,3 +149,36 @@ def context_switches(pid, tid):
 def thread_name(pid, tid):
     with open(f"/proc/{pid}/task/{tid}/comm") as f:
         return f.read().strip()
+
+
+def sample_threads(pid):
+    """(time, {tid: name, run_ns, switches}) for every thread of the process."""
+    threads = {}
+    for tid in thread_ids(pid):
+        try:
+            threads[tid] = {"name": thread_name(pid, tid), "run_ns": cpu_ns(pid, tid),
+                            "switches": context_switches(pid, tid)}
+        except (FileNotFoundError, ProcessLookupError):
+            continue  # a thread that ended meanwhile
+    return time.monotonic(), threads
+
+
+def usage_between(before, after):
+    """CPU use (% of a core) and wakeups per second between two samples, for
+    the whole process and per thread."""
+    t0, a = before
+    t1, b = after
+    seconds = t1 - t0
+    per_thread = []
+    total_ns = total_switches = 0
+    for tid, now in b.items():
+        then = a.get(tid, {"run_ns": 0, "switches": 0})
+        run = now["run_ns"] - then["run_ns"]
+        switches = now["switches"] - then["switches"]
+        total_ns += run
+        total_switches += switches
+        per_thread.append({"thread": f"{tid} {now['name']}",
+                           "cpu_percent": 100.0 * run / 1e9 / seconds,
+                           "wakeups_per_s": switches / seconds})
+    return {"seconds": seconds, "cpu_percent": 100.0 * total_ns / 1e9 / seconds,
+            "wakeups_per_s": total_switches / seconds, "threads": per_thread}

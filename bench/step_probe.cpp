@@ -31,7 +31,8 @@
 #include "frontends/terminal/terminal_device.h"
 #include "game/game_loop.h"
 #include "game/playfield.h"
-#include "support/field_cycle.h"
+#include "harness/field_cycle.h"
+#include "harness/field_items.h"
 #include "state/run_state.h"
 
 namespace kroupel {
@@ -74,32 +75,14 @@ private:
     std::deque<std::uint8_t> keys_;
 };
 
-void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color) {
-    console.set_text_color(color);
-    console.move_cursor(column, row);
-    console.write_char(glyph);
-    console.set_text_color(CREATURE_COLOR);
-}
-
 void lay_out_field(Console& console, const std::vector<FieldCell>& cycle, std::size_t head_at) {
-    for (int r = FIELD_FIRST_ROW; r <= FIELD_LAST_ROW; ++r)
-        for (int c = FIELD_FIRST_COLUMN; c <= FIELD_LAST_COLUMN; ++c)
-            if (c != START_COLUMN || r != START_ROW) put_glyph(console, c, r, FREE_CELL, CREATURE_COLOR);
-    for (int c = 2; c <= 51; ++c) put_glyph(console, c, FIELD_LAST_ROW, POISON_GLYPH, POISON_COLOR);
+    testing::clear_field(console);
+    testing::put_poison_off_the_cycle(console);
     std::size_t ahead = 0;
     for (int k = 0; k < FOOD_ON_PATH; ++k) {
         ahead += k < SPACED_FOOD ? SPACING : 1;
         FieldCell f = cycle[(head_at + ahead) % cycle.size()];
-        put_glyph(console, f.column, f.row, FOOD_GLYPH, FOOD_COLOR);
-    }
-}
-
-std::uint8_t scan_code_for(Direction direction) {
-    switch (direction) {
-        case DIRECTION_LEFT: return SCAN_LEFT;
-        case DIRECTION_RIGHT: return SCAN_RIGHT;
-        case DIRECTION_UP: return SCAN_UP;
-        default: return SCAN_DOWN;
+        testing::put_food(console, f.column, f.row);
     }
 }
 
@@ -120,8 +103,8 @@ int main(int argc, char** argv) {
     SteeredDevice device(terminal);
     Console console(device);
     RunState state;
-    state.settings.control_label = "Kurzorove sipky";
-    state.settings.sound_label = "         Zapnut";
+    set_letter_keys(state.settings, false);
+    set_sound_off(state.settings, false);
 
     std::uint16_t score = 0;
     int passes = 0, fast_steps = 0;
@@ -136,7 +119,7 @@ int main(int argc, char** argv) {
             return;
         }
         Direction want = testing::direction_along(next, game.head_x, game.head_y);
-        if (want != game.direction) device.press({KEY_EXTENDED, scan_code_for(want)});
+        if (want != game.direction) device.press({KEY_EXTENDED, testing::arrow_scan_code(want)});
     });
     // A death means the steering went wrong, and the figures stop short.
     return died ? 1 : 0;

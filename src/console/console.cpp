@@ -16,13 +16,16 @@ constexpr int EMPTY_POLLS_BEFORE_SLEEP = 3;
 
 // Work between two delays that is shorter than this is taken out of the next
 // delay, so that a step of 280 ms lasts 280 ms and not 280 ms plus drawing.
+// Time blocked waiting for a key is not work: a click after a wait for the
+// second byte of a key sounds when the byte has come, not before.
 constexpr std::int64_t CATCH_UP_LIMIT_US = 5000;
 
 }  // namespace
 
-Console::Console(Device& device) : device_(device) {
+Console::Console(Device& device, const Screen& at_start) : device_(device), screen_(at_start) {
     // The attribute of the cell under the cursor, without blink.
-    attribute_ = screen_.at(1, 1).attribute & 0x7F;
+    attribute_ = static_cast<TextAttribute>(
+        screen_.at(screen_.cursor_column, screen_.cursor_row).attribute & ~BLINK_BIT);
     last_delay_end_us_ = device_.now_us();
 }
 
@@ -91,7 +94,7 @@ bool Console::key_pending() {
     device_.pump_keys(keys_);
     if (!keys_.empty()) return true;
     if (++empty_polls_ >= EMPTY_POLLS_BEFORE_SLEEP) {
-        device_.wait_for_input();
+        wait_for_input();
         device_.pump_keys(keys_);
     }
     return !keys_.empty();
@@ -103,17 +106,23 @@ std::uint8_t Console::read_key() {
         present();
         device_.pump_keys(keys_);
         if (!keys_.empty()) break;
-        device_.wait_for_input();
+        wait_for_input();
     }
     std::uint8_t code = keys_.front();
     keys_.pop_front();
     return code;
 }
 
+void Console::wait_for_input() {
+    std::int64_t start = device_.now_us();
+    device_.wait_for_input();
+    blocked_since_delay_us_ += device_.now_us() - start;
+}
+
 std::int64_t Console::program_time_us() {
     std::int64_t now = device_.now_us();
-    if (now >= last_delay_end_us_ && now - last_delay_end_us_ < CATCH_UP_LIMIT_US)
-        return last_delay_end_us_;
+    std::int64_t work = now - last_delay_end_us_ - blocked_since_delay_us_;
+    if (work >= 0 && work < CATCH_UP_LIMIT_US) return now - work;
     return now;
 }
 
@@ -133,6 +142,7 @@ void Console::delay_ms(unsigned ms) {
     std::int64_t end = program_time_us() + std::int64_t(ms) * 1000;
     device_.sleep_until_us(end);
     last_delay_end_us_ = end;
+    blocked_since_delay_us_ = 0;
 }
 
 void Console::get_date(int& year, int& month, int& day, int& weekday) {

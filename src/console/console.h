@@ -15,7 +15,8 @@ namespace kroupel {
 
 class Console {
 public:
-    explicit Console(Device& device);
+    // The screen as the program finds it at start (DOS leaves what it had).
+    explicit Console(Device& device, const Screen& at_start = Screen{});
 
     // Screen.
     void clear_screen();
@@ -58,9 +59,12 @@ public:
 
 private:
     // The program's time for a tone edge or the start of a delay: the end of
-    // the last delay while the program has only been computing since then,
-    // so that steps and clicks keep their exact lengths.
+    // the last delay plus the time since then spent blocked for input, while
+    // the program's own work since then is short, so that steps and clicks
+    // keep their exact lengths.
     std::int64_t program_time_us();
+    // Waits for input and counts the time blocked, which is no work to catch up.
+    void wait_for_input();
     void advance_cursor();
     void note_activity() { empty_polls_ = 0; }
 
@@ -70,6 +74,7 @@ private:
     std::deque<std::uint8_t> keys_;
     std::uint32_t random_seed_ = 0;
     std::int64_t last_delay_end_us_ = 0;
+    std::int64_t blocked_since_delay_us_ = 0;
     int empty_polls_ = 0;
     bool screen_changed_ = true;
 };

@@ -23,8 +23,8 @@ void play_melody_until_key(Console& console) {
     }
 }
 
-void wait_for_key(Console& console, std::uint16_t sound_off) {
-    if (sound_off == 1) {
+void wait_for_key(Console& console, bool sound_off) {
+    if (sound_off) {
         flush_keyboard(console);
         while (!console.key_pending()) {
         }
@@ -38,21 +38,21 @@ void set_cursor_shape(Console& console, int shape) {
         console.set_cursor_lines(shape, CURSOR_END_LINE);
 }
 
-void type_text(Console& console, std::uint16_t sound_off, ShortString<255> text, int column,
-               int row, std::uint8_t& skip) {
-    bool skipping_allowed = skip != 0;
-    skip = 0;
-    for (std::size_t i = 1; i <= text.length(); ++i) {
-        console.move_cursor(column, row);
-        std::uint8_t ch = text.at(i);
+void type_text(Console& console, bool sound_off, TypewriterInputs& inputs) {
+    bool skipping_allowed = inputs.type_skip;
+    inputs.type_skip = false;
+    int column = inputs.type_column;
+    for (std::size_t i = 1; i <= inputs.message_text.length(); ++i) {
+        console.move_cursor(column, inputs.type_row);
+        std::uint8_t ch = inputs.message_text.at(i);
         console.write_char(ch);
-        if (sound_off == 0) console.tone_start(ch == ' ' ? 740 : 440);
+        if (!sound_off) console.tone_start(ch == ' ' ? 740 : 440);
         console.delay_ms(20);
         console.tone_stop();
         console.delay_ms(20);
         ++column;
         if (skipping_allowed && console.key_pending() && console.read_key() == KEY_ESC) {
-            skip = 1;
+            inputs.type_skip = true;
             break;
         }
     }

@@ -8,14 +8,12 @@
 
 namespace kroupel {
 
-// The inputs of type_text. Every caller fills them and hands them over;
-// they keep their values between calls, so a caller typing several lines
-// sets only what changes.
+// The inputs of type_text; they keep the last line typed between calls.
 struct TypewriterInputs {
     ShortString<255> message_text;
     std::int16_t type_column = 0;
     std::int16_t type_row = 0;
-    std::uint8_t type_skip = 0;
+    bool type_skip = false;  // in: ESC may cut the text short; out: it did
 };
 
 // Discards every pending key code, both codes of an extended key included.
@@ -28,17 +26,17 @@ void play_melody_until_key(Console& console);
 
 // Waits until a key is pending, with the tune playing unless the sound is
 // off; keys pending on entry are discarded, the new key is left unread.
-void wait_for_key(Console& console, std::uint16_t sound_off);
+void wait_for_key(Console& console, bool sound_off);
 
 // CURSOR_BLOCK, CURSOR_NORMAL or CURSOR_HIDDEN; any other value does nothing.
 void set_cursor_shape(Console& console, int shape);
 
-// Writes the text from (column, row) one character each 40 ms with a click
-// (740 Hz for a space, 440 Hz otherwise, silent with sound_off 1). With skip
-// 1 on entry, pending keys are read, one per character, and ESC ends the
-// text after the current character; skip is 1 on return exactly then.
-void type_text(Console& console, std::uint16_t sound_off, ShortString<255> text, int column,
-               int row, std::uint8_t& skip);
+// Writes message_text from (type_column, type_row) one character each 40 ms
+// with a click (740 Hz for a space, 440 Hz otherwise, silent with sound_off).
+// With type_skip on entry, pending keys are read, one per character, and ESC
+// ends the text after the current character; type_skip is set on return
+// exactly then. The other inputs are left as they were.
+void type_text(Console& console, bool sound_off, TypewriterInputs& inputs);
 
 // The character stored in a cell; the cursor stays on that cell.
 std::uint8_t read_screen_char(Console& console, int column, int row);

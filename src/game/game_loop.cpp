@@ -8,6 +8,7 @@
 #include "console/shared_routines.h"
 #include "console/two_digits.h"
 #include "game/playfield.h"
+#include "scores/high_score_ranking.h"
 #include "scores/results_screen.h"
 
 namespace kroupel {
@@ -76,22 +77,15 @@ void write_glyph_at(Console& console, const BodySegment& segment, std::uint8_t g
     console.write_char(glyph);
 }
 
-// The score as four digits with leading zeros; from 1000 on, its own digits.
+// The score as four digits with leading zeros (a game scores at most 1382).
 void write_score(Console& console, std::uint16_t score) {
     console.move_cursor(67, 2);
-    if (score < 10)
-        console.write_text("000"_cp);
-    else if (score < 100)
-        console.write_text("00"_cp);
-    else if (score < 1000)
-        console.write_text("0"_cp);
-    console.write_number(score);
+    console.write_text(format_score(score));
 }
-
 
 void one_pass(Console& console, const Settings& settings, Game& game, std::uint16_t& score) {
     if (console.key_pending()) {
-        if (settings.letter_keys != 0)
+        if (settings.letter_keys)
             read_letter_keys(console, game.direction);
         else
             read_arrow_keys(console, game.direction);
@@ -156,7 +150,7 @@ void one_pass(Console& console, const Settings& settings, Game& game, std::uint1
     write_glyph_at(console, *game.body.head, HEAD_GLYPH);
 
     if (game.moved) {
-        if (settings.sound_off == 0) {
+        if (!settings.sound_off) {
             console.tone_start(STEP_CLICK_HZ);
             console.delay_ms(STEP_CLICK_MS);
             console.tone_stop();
@@ -182,12 +176,12 @@ void run_game(Console& console, RunState& state, std::uint16_t& score,
     } while (!game.dead && !game.esc_pressed && !game.board_full);
 
     if (game.dead) {
-        if (state.settings.sound_off == 0)
+        if (!state.settings.sound_off)
             death_tune(console);
         else
             console.delay_ms(SILENT_DEATH_PAUSE_MS);
     }
-    state.from_game = 1;
+    state.from_game = true;
     int hour = 0, minute = 0, second = 0, hundredths = 0;
     console.get_time(hour, minute, second, hundredths);
     state.end_time = two_digits(hour) + ":" + two_digits(minute) + ":" + two_digits(second);
@@ -196,7 +190,7 @@ void run_game(Console& console, RunState& state, std::uint16_t& score,
 
 void play_game(Console& console, RunState& state, std::uint16_t& score) {
     run_game(console, state, score, {});
-    results_screen(console, state, 1, score);
+    results_screen(console, state, true, score);
 }
 
 }  // namespace kroupel

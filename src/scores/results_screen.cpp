@@ -34,13 +34,10 @@ static_assert(TABLE_HEAD_5.size() == TABLE_WIDTH && TABLE_HEAD_6.size() == TABLE
               TABLE_BOTTOM.size() == TABLE_WIDTH);
 
 void type_line(Console& console, RunState& state, std::string_view text, int column, int row) {
-    TypewriterInputs& typewriter = state.typewriter;
-    typewriter.message_text = text;
-    typewriter.type_column = static_cast<std::int16_t>(column);
-    typewriter.type_row = static_cast<std::int16_t>(row);
-    typewriter.type_skip = 0;  // keys typed meanwhile stay pending for the editor
-    type_text(console, state.settings.sound_off, typewriter.message_text, typewriter.type_column,
-              typewriter.type_row, typewriter.type_skip);
+    // Keys typed meanwhile stay pending for the editor.
+    state.typewriter = {text, static_cast<std::int16_t>(column), static_cast<std::int16_t>(row),
+                        false};
+    type_text(console, state.settings.sound_off, state.typewriter);
 }
 
 void write_line(Console& console, int row, std::string_view text) {
@@ -93,12 +90,11 @@ void take_initials(Console& console, RunState& state, const ShortString<4>& scor
 
 }  // namespace
 
-void results_screen(Console& console, RunState& state, std::uint16_t from_game,
-                    std::uint16_t score) {
+void results_screen(Console& console, RunState& state, bool from_game, std::uint16_t score) {
     console.clear_screen();
     console.set_text_color(14);
     set_cursor_shape(console, CURSOR_BLOCK);
-    if (from_game == 1) {
+    if (from_game) {
         ShortString<4> score_text = format_score(score);
         ShortString<255> announcement("TVUJ  VYKON:  "_cp);
         announcement.append(score_text);

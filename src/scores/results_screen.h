@@ -9,9 +9,8 @@
 
 namespace kroupel {
 
-// from_game 1: a game has just ended with score; any other value shows the
-// table alone. Returns with the key that ended the wait still pending.
-void results_screen(Console& console, RunState& state, std::uint16_t from_game,
-                    std::uint16_t score);
+// from_game: a game has just ended with score; otherwise the table alone.
+// Returns with the key that ended the wait still pending.
+void results_screen(Console& console, RunState& state, bool from_game, std::uint16_t score);
 
 }  // namespace kroupel

@@ -53,16 +53,11 @@ constexpr std::array<TypedLine, 22> INSTRUCTION_LINES = {
 
 // Types the whole page; false when ESC cut it short.
 bool type_page(Console& console, RunState& state) {
-    TypewriterInputs& typewriter = state.typewriter;
     for (const TypedLine& line : INSTRUCTION_LINES) {
-        typewriter.type_skip = 1;
         console.set_text_color(line.color);
-        typewriter.message_text = line.text;
-        typewriter.type_column = line.column;
-        typewriter.type_row = line.row;
-        type_text(console, state.settings.sound_off, typewriter.message_text,
-                  typewriter.type_column, typewriter.type_row, typewriter.type_skip);
-        if (typewriter.type_skip == 1) return false;
+        state.typewriter = {line.text, line.column, line.row, true};
+        type_text(console, state.settings.sound_off, state.typewriter);
+        if (state.typewriter.type_skip) return false;
     }
     return true;
 }
@@ -85,7 +80,7 @@ void instructions_screen(Console& console, RunState& state) {
         wait_for_key(console, state.settings.sound_off);
     }
 
-    state.typewriter.type_skip = 0;
+    state.typewriter.type_skip = false;
     set_cursor_shape(console, CURSOR_HIDDEN);
     console.tone_stop();
 }

@@ -21,11 +21,9 @@ inline constexpr auto MAKERS_NOTICE = "(c) MELDANIX 1992"_cp;
 static_assert(MAKERS_NOTICE.size() == 17);
 
 void set_defaults(RunState& state) {
-    state.settings.control_label = "Kurzorove sipky";
-    state.settings.letter_keys = 0;
-    state.settings.sound_label = "         Zapnut";
-    state.settings.sound_off = 0;
-    state.quit_confirmed = 0;
+    set_letter_keys(state.settings, false);
+    set_sound_off(state.settings, false);
+    state.quit_confirmed = false;
     state.settings.menu_attribute = GREEN_ON_BLACK;
     state.menu_items[1] = "HRA";
     state.menu_items[2] = "ZMENA KLAVES";
@@ -59,7 +57,7 @@ void run_chosen_screen(Console& console, RunState& state) {
         case 1: play_game(console, state, state.last_score); break;
         case 2: settings_screen(console, state.settings); break;
         case 3:
-            state.from_game = 0;
+            state.from_game = false;
             results_screen(console, state, state.from_game, state.last_score);
             break;
         case 4: instructions_screen(console, state); break;
@@ -79,10 +77,12 @@ void run_program(Console& console, RunState& state) {
         draw_main_menu(console);
         // The key that ended the title or the last screen must not reach the bar.
         flush_keyboard(console);
-        run_menu_bar(console, state.menu_items, state.menu_selection, state.menu_accepted,
+        // ESC runs the highlighted item as Enter does: whether it was accepted
+        // makes no difference here.
+        run_menu_bar(console, state.menu_items, state.menu_selection,
                      state.settings.menu_attribute);
         run_chosen_screen(console, state);
-    } while (state.quit_confirmed != 1);
+    } while (!state.quit_confirmed);
 
     console.clear_screen();
     set_cursor_shape(console, CURSOR_NORMAL);

@@ -28,7 +28,7 @@ void confirm_quit(Console& console, RunState& state) {
     for (;;) {
         std::uint8_t key = console.read_key();
         if (key == 'A' || key == 'a') {
-            state.quit_confirmed = 1;
+            state.quit_confirmed = true;
             return;
         }
         if (key == 'N' || key == 'n') return;

@@ -6,7 +6,7 @@
 
 namespace kroupel {
 
-// Sets quit_confirmed to 1 when the answer is A; N leaves it as it was.
+// Sets quit_confirmed when the answer is A; N leaves it as it was.
 void confirm_quit(Console& console, RunState& state);
 
 }  // namespace kroupel

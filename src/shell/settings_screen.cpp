@@ -14,11 +14,6 @@ namespace {
 constexpr std::uint8_t STEERING_LINE = 1;
 constexpr std::uint8_t SOUND_LINE = 2;
 
-constexpr auto ARROW_KEYS_LABEL = "Kurzorove sipky"_cp;
-constexpr auto LETTER_KEYS_LABEL = "        Z,X,L,P"_cp;
-constexpr auto SOUND_ON_LABEL = "         Zapnut"_cp;
-constexpr auto SOUND_OFF_LABEL = "         Vypnut"_cp;
-
 // Both lines are 25 cells wide whatever the label, so a redraw leaves
 // nothing of the old label behind.
 void draw_steering_line(Console& console, const Settings& settings, TextAttribute attribute) {
@@ -50,7 +45,7 @@ void draw_setting_lines(Console& console, const Settings& settings, std::uint8_t
 
 // A short beep, or with the sound off a slightly longer silent pause.
 void click(Console& console, const Settings& settings) {
-    if (settings.sound_off == 0) {
+    if (!settings.sound_off) {
         console.tone_start(200);
         console.delay_ms(10);
         console.tone_stop();
@@ -92,23 +87,11 @@ void settings_screen(Console& console, Settings& settings) {
                 draw_setting_lines(console, settings, selected);
             }
         } else if (code == KEY_ENTER && selected == STEERING_LINE) {
-            if (settings.letter_keys == 0) {
-                settings.control_label = LETTER_KEYS_LABEL;
-                settings.letter_keys = 1;
-            } else {
-                settings.control_label = ARROW_KEYS_LABEL;
-                settings.letter_keys = 0;
-            }
+            set_letter_keys(settings, !settings.letter_keys);
             draw_setting_lines(console, settings, selected);
             click(console, settings);
         } else if (code == KEY_ENTER && selected == SOUND_LINE) {
-            if (settings.sound_off == 0) {
-                settings.sound_label = SOUND_OFF_LABEL;
-                settings.sound_off = 1;
-            } else {
-                settings.sound_label = SOUND_ON_LABEL;
-                settings.sound_off = 0;
-            }
+            set_sound_off(settings, !settings.sound_off);
             draw_setting_lines(console, settings, selected);
             click(console, settings);
         }

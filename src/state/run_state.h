@@ -7,17 +7,9 @@
 
 #include "console/shared_routines.h"
 #include "console/short_string.h"
-#include "console/text_attribute.h"
+#include "state/settings.h"
 
 namespace kroupel {
-
-struct Settings {
-    std::uint16_t sound_off = 0;    // 1: silent
-    std::uint16_t letter_keys = 0;  // 1: Z/X/P/L steering, 0: arrow keys
-    ShortString<15> control_label;
-    ShortString<15> sound_label;
-    TextAttribute menu_attribute = 0;
-};
 
 struct HighScoreEntry {
     ShortString<10> name;
@@ -45,10 +37,9 @@ struct RunState {
     HighScoreTable high_scores;
     MenuItems menu_items{};
     std::uint8_t menu_selection = 0;
-    std::uint8_t menu_accepted = 0;
     std::uint16_t last_score = 0;
-    std::uint16_t from_game = 0;
-    std::uint16_t quit_confirmed = 0;
+    bool from_game = false;  // the results screen follows a game
+    bool quit_confirmed = false;
     ShortString<255> end_time;
     TypewriterInputs typewriter;
 };

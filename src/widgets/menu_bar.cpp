@@ -13,8 +13,8 @@ void draw_menu_item(Console& console, const MenuItems& items, int item, TextAttr
     console.write_text(items[item]);
 }
 
-void run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& selection,
-                  std::uint8_t& accepted, TextAttribute attribute) {
+bool run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& selection,
+                  TextAttribute attribute) {
     console.set_text_attribute(attribute);
 
     // Item i starts after the lengths of the items before it and i - 1 gaps;
@@ -52,8 +52,7 @@ void run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& select
         if (key == KEY_ENTER || key == KEY_ESC) {
             draw_menu_item(console, items, current, attribute, position[current]);
             selection = static_cast<std::uint8_t>(current);
-            accepted = key == KEY_ENTER ? 1 : 0;
-            return;
+            return key == KEY_ENTER;
         }
         if (key != KEY_EXTENDED) continue;
         switch (console.read_key()) {

@@ -15,9 +15,9 @@ inline constexpr int MENU_ROW = 13;
 void draw_menu_item(Console& console, const MenuItems& items, int item, TextAttribute attribute,
                     int column);
 
-// Returns after Enter (accepted 1) or ESC (accepted 0) with the highlighted
-// slot in selection and attribute current. Every call starts on slot 1.
-void run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& selection,
-                  std::uint8_t& accepted, TextAttribute attribute);
+// Returns after Enter (true) or ESC (false) with the highlighted slot in
+// selection and attribute current. Every call starts on slot 1.
+bool run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& selection,
+                  TextAttribute attribute);
 
 }  // namespace kroupel

@@ -35,6 +35,26 @@ TEST(Console, WritingWrapsAfterColumn80) {
     EXPECT_EQ(vc.console.cursor_column(), 2);
 }
 
+TEST(Console, WritingPastTheLastCellScrollsUpOneRow) {
+    VirtualConsole vc;
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        vc.console.move_cursor(1, row);
+        vc.console.write_char(static_cast<std::uint8_t>('a' + row - 1));
+    }
+    vc.console.set_text_attribute(0x1E);
+    vc.console.move_cursor(79, 25);
+    vc.console.write_text("xyz");
+    // Row 1 is gone, every other row one up, and the new last row blank in
+    // the current attribute but for the character written after the scroll.
+    for (int row = 1; row < SCREEN_ROWS; ++row)
+        EXPECT_EQ(vc.char_at(1, row), 'a' + row) << "row " << row;
+    EXPECT_EQ(vc.text_at(79, 24, 2), "xy");
+    EXPECT_EQ(vc.trimmed_row(25), "z");
+    EXPECT_EQ(vc.attribute_at(80, 25), 0x1E);
+    EXPECT_EQ(vc.console.cursor_column(), 2);
+    EXPECT_EQ(vc.console.cursor_row(), 25);
+}
+
 TEST(Console, MoveCursorOffTheScreenIsIgnored) {
     VirtualConsole vc;
     vc.console.move_cursor(10, 10);
@@ -65,6 +85,15 @@ TEST(Console, ClearScreenFillsSpacesInTheCurrentAttributeAndHomesTheCursor) {
 TEST(Console, StartsWithTheAttributeUnderTheCursorWithoutBlink) {
     VirtualConsole vc;
     EXPECT_EQ(vc.console.text_attribute(), 0x07);
+
+    Screen left_behind;
+    left_behind.at(1, 1).attribute = 0x4F;
+    left_behind.cursor_column = 7;
+    left_behind.cursor_row = 3;
+    left_behind.at(7, 3).attribute = 0x9E;  // blinking yellow on blue
+    VirtualDevice device;
+    Console console(device, left_behind);
+    EXPECT_EQ(console.text_attribute(), 0x1E);
 }
 
 TEST(Console, TextColorKeepsTheBackgroundAndSetsBlinkAbove15) {
@@ -150,6 +179,76 @@ TEST(Console, TonesAreLoggedOnTheVirtualClock) {
     vc.console.tone_stop();
     vc.console.tone_stop();  // stopping a silent speaker adds nothing
     EXPECT_EQ(vc.tones(), (std::vector<ToneRecord>{{5, 25, 440}, {25, 35, 500}}));
+}
+
+// A device on which every reading of the clock finds the program's own work
+// has taken work_us: the virtual clock alone never moves while it computes.
+struct WorkingDevice : VirtualDevice {
+    std::int64_t work_us = 0;
+    std::int64_t now_us() override {
+        spend_us(work_us);
+        return VirtualDevice::now_us();
+    }
+};
+
+TEST(Console, ShortWorkBetweenDelaysIsTakenOffTheNextDelay) {
+    // Four readings of the clock a step: each tone edge and each delay.
+    struct Case {
+        std::int64_t work_us;
+        std::int64_t step_ms, click_ms;
+    };
+    for (Case c : {Case{0, 280, 10}, Case{1000, 280, 10}, Case{2000, 280, 10},
+                   // Work of 5 ms or more is not caught up: each edge and delay
+                   // starts when the work before it is done.
+                   Case{6000, 280 + 4 * 6, 10 + 2 * 6}}) {
+        SCOPED_TRACE(c.work_us);
+        WorkingDevice device;
+        device.work_us = c.work_us;
+        Console console(device);
+        for (int step = 0; step < 5; ++step) {
+            console.tone_start(400);
+            console.delay_ms(10);
+            console.tone_stop();
+            console.delay_ms(270);
+        }
+        const auto& tones = device.tones();
+        ASSERT_EQ(tones.size(), 5u);
+        for (std::size_t k = 0; k < tones.size(); ++k)
+            EXPECT_EQ(tones[k].length_ms(), c.click_ms) << k;
+        for (std::size_t k = 1; k < tones.size(); ++k)
+            EXPECT_EQ(tones[k].start_ms - tones[k - 1].start_ms, c.step_ms) << k;
+    }
+}
+
+TEST(Console, TimeBlockedForAKeyIsNotTakenOffTheNextDelay) {
+    // A key 2 ms after a delay ended, waited for by a read or by idle
+    // polling, with or without a little work of the program's own.
+    for (bool by_polling : {false, true}) {
+        for (std::int64_t work_us : {0, 300}) {
+            SCOPED_TRACE(::testing::Message() << (by_polling ? "polling" : "read") << ", work "
+                                              << work_us);
+            WorkingDevice device;
+            Console console(device);
+            console.delay_ms(850);
+            device.work_us = work_us;
+            device.key_at(device.clock_ms() + 2, 'a');
+            std::int64_t key_ms = device.clock_ms() + 2;
+            if (by_polling)
+                while (!console.key_pending()) {
+                }
+            console.read_key();
+            console.tone_start(400);
+            console.delay_ms(10);
+            console.tone_stop();
+            console.delay_ms(270);
+            ASSERT_EQ(device.tones().size(), 1u);
+            EXPECT_EQ(device.tones()[0].start_ms, key_ms);
+            EXPECT_EQ(device.tones()[0].length_ms(), 10);
+            // The next delay starts from the key, and its end is exact.
+            device.work_us = 0;
+            EXPECT_EQ(device.clock_ms(), key_ms + 280);
+        }
+    }
 }
 
 TEST(Console, DateAndTimeComeFromTheDeviceAndTheTimeRunsWithTheClock) {

@@ -113,17 +113,17 @@ TEST(SetCursorShape, OnlyTheThreeShapesChangeTheCursor) {
 
 TEST(TypeText, EmptyTextDoesNothingAndClearsSkip) {
     VirtualConsole vc;
-    std::uint8_t skip = 1;
-    type_text(vc.console, 0, ShortString<255>(""), 10, 10, skip);
-    EXPECT_EQ(skip, 0);
+    TypewriterInputs in{ShortString<255>(""), 10, 10, true};
+    type_text(vc.console, false, in);
+    EXPECT_FALSE(in.type_skip);
     EXPECT_EQ(vc.clock_ms(), 0);
     EXPECT_TRUE(vc.tones().empty());
 }
 
 TEST(TypeText, Takes40MsACharacterWithA740HzSpaceAnd440HzOtherwise) {
     VirtualConsole vc;
-    std::uint8_t skip = 0;
-    type_text(vc.console, 0, ShortString<255>("A b║"_cp), 5, 7, skip);
+    TypewriterInputs in{ShortString<255>("A b║"_cp), 5, 7, false};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.text_at(5, 7, 4), "A b║");
     EXPECT_EQ(vc.clock_ms(), 160);
     EXPECT_EQ(vc.tones(), (std::vector<ToneRecord>{
@@ -132,8 +132,8 @@ TEST(TypeText, Takes40MsACharacterWithA740HzSpaceAnd440HzOtherwise) {
 
 TEST(TypeText, SoundOffKeepsThePaceInSilence) {
     VirtualConsole vc;
-    std::uint8_t skip = 0;
-    type_text(vc.console, 1, ShortString<255>("Hello world"), 1, 1, skip);
+    TypewriterInputs in{ShortString<255>("Hello world"), 1, 1, false};
+    type_text(vc.console, true, in);
     EXPECT_EQ(vc.clock_ms(), 440);
     EXPECT_TRUE(vc.tones().empty());
 }
@@ -141,10 +141,10 @@ TEST(TypeText, SoundOffKeepsThePaceInSilence) {
 TEST(TypeText, WithSkipForbiddenEscIsNeitherReadNorObeyed) {
     VirtualConsole vc;
     vc.device.key_at(10, KEY_ESC);
-    std::uint8_t skip = 0;
-    type_text(vc.console, 0, ShortString<255>("abcdef"), 1, 2, skip);
+    TypewriterInputs in{ShortString<255>("abcdef"), 1, 2, false};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.trimmed_row(2), "abcdef");
-    EXPECT_EQ(skip, 0);
+    EXPECT_FALSE(in.type_skip);
     ASSERT_TRUE(vc.console.key_pending());
     EXPECT_EQ(vc.console.read_key(), KEY_ESC);
 }
@@ -154,10 +154,10 @@ TEST(TypeText, EscDuringCharacterKEndsTheTextAfterIt) {
     for (int k : {1, 3, 6}) {
         VirtualConsole vc;
         vc.device.key_at(40 * k - 30, KEY_ESC);
-        std::uint8_t skip = 1;
-        type_text(vc.console, 0, ShortString<255>("abcdef"), 1, 2, skip);
+        TypewriterInputs in{ShortString<255>("abcdef"), 1, 2, true};
+        type_text(vc.console, false, in);
         EXPECT_EQ(vc.trimmed_row(2), std::string("abcdef").substr(0, k)) << k;
-        EXPECT_EQ(skip, 1) << k;
+        EXPECT_TRUE(in.type_skip) << k;
         EXPECT_EQ(vc.clock_ms(), 40 * k) << "full click and both waits for the last one";
         EXPECT_EQ(vc.tones().size(), std::size_t(k));
         EXPECT_FALSE(vc.console.key_pending()) << "the ESC has been read";
@@ -168,28 +168,29 @@ TEST(TypeText, OtherKeysAreReadOneACharacterAndLost) {
     VirtualConsole vc;
     vc.device.keys_at(0, "xyz");
     vc.device.key_at(0, KEY_ESC);  // the fourth code read, after character 4
-    std::uint8_t skip = 1;
-    type_text(vc.console, 0, ShortString<255>("abcdef"), 1, 2, skip);
+    TypewriterInputs in{ShortString<255>("abcdef"), 1, 2, true};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.trimmed_row(2), "abcd");
-    EXPECT_EQ(skip, 1);
+    EXPECT_TRUE(in.type_skip);
 }
 
 TEST(TypeText, AnExtendedKeyCostsTwoCharactersOfReading) {
     VirtualConsole vc;
     vc.device.extended_key_at(0, SCAN_LEFT);
     vc.device.key_at(0, KEY_ESC);
-    std::uint8_t skip = 1;
-    type_text(vc.console, 0, ShortString<255>("abcdef"), 1, 2, skip);
+    TypewriterInputs in{ShortString<255>("abcdef"), 1, 2, true};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.trimmed_row(2), "abc");
 }
 
 TEST(TypeText, UsesItsOwnColumnAndTheCurrentAttribute) {
     VirtualConsole vc;
     vc.console.set_text_color(14);
-    std::uint8_t skip = 0;
-    type_text(vc.console, 0, ShortString<255>("xy"), 79, 3, skip);
+    TypewriterInputs in{ShortString<255>("xy"), 79, 3, false};
+    type_text(vc.console, false, in);
     EXPECT_EQ(vc.text_at(79, 3, 2), "xy");
     EXPECT_EQ(vc.attribute_at(80, 3), 0x0E);
+    EXPECT_EQ(in.type_column, 79) << "the inputs keep the first cell";
 }
 
 TEST(ReadScreenChar, ReturnsTheCharacterWhateverItsColourAndLeavesTheCursorThere) {

@@ -10,8 +10,8 @@
 #include "console/board_glyphs.h"
 #include "console/key_codes.h"
 #include "game/playfield.h"
-#include "support/field_cycle.h"
 #include "game_invariants.h"
+#include "harness/field_cycle.h"
 #include "scripted_game.h"
 
 namespace kroupel {
@@ -40,7 +40,7 @@ CycleResult play_along_the_cycle(ScriptedGame& game, std::uint16_t esc_at_score 
 
     game.set_up_field = [cycle](Console& console) {
         testing::clear_field(console);
-        for (int c = 2; c <= 51; ++c) testing::put_poison(console, c, 22);
+        testing::put_poison_off_the_cycle(console);
         for (int k = 0; k < FOOD_COUNT; ++k) {
             FieldCell f = cycle[std::size_t(k * 28 + 7)];
             testing::put_food(console, f.column, f.row);
@@ -64,11 +64,7 @@ CycleResult play_along_the_cycle(ScriptedGame& game, std::uint16_t esc_at_score 
         }
         Direction want = testing::direction_along(next, g.head_x, g.head_y);
         if (want == g.direction) return;
-        std::uint8_t scan = want == DIRECTION_LEFT    ? SCAN_LEFT
-                            : want == DIRECTION_RIGHT ? SCAN_RIGHT
-                            : want == DIRECTION_UP    ? SCAN_UP
-                                                      : SCAN_DOWN;
-        game.vc.device.extended_key_at(game.vc.clock_ms(), scan);
+        game.vc.device.extended_key_at(game.vc.clock_ms(), testing::arrow_scan_code(want));
     };
     game.run();
     EXPECT_FALSE(game.starved);
@@ -99,7 +95,7 @@ TEST(FullBoard, EatingTheWholeFieldEndsTheGameAsAWin) {
     ASSERT_FALSE(tones.empty());
     EXPECT_EQ(tones.back(), (ToneRecord{game.last().clock_ms - 80, game.last().clock_ms - 70, 400}));
     for (const ToneRecord& t : tones) ASSERT_EQ(t.hz, 400u);
-    EXPECT_EQ(game.state.from_game, 1);
+    EXPECT_TRUE(game.state.from_game);
 }
 
 TEST(FullBoard, StepsShortenAt10_50_100And500PointsAndNoFurther) {

@@ -61,6 +61,21 @@ TEST(GameLoop, TheFirstKeyActsTheMomentItComes) {
     EXPECT_EQ(game.moves(), 2);
 }
 
+TEST(GameLoop, AStepWaitingForTheSecondByteOfAKeyStartsWhenTheByteComes) {
+    ScriptedGame game;
+    game.set_up_field = field_with({});
+    // Steps start at 10, 290, 570 and 850 ms; the pass at 850 finds the lone
+    // 0 of an arrow and blocks for its code until 852.
+    game.vc.device.extended_key_at(10, SCAN_RIGHT);
+    game.vc.device.key_at(600, 0);
+    game.vc.device.key_at(852, SCAN_UP);
+    game.vc.device.key_at(1200, KEY_ESC);
+    game.run();
+    ASSERT_GE(game.vc.tones().size(), 5u);
+    EXPECT_EQ(game.vc.tones()[3], (ToneRecord{852, 862, 400}));
+    EXPECT_EQ(game.vc.tones()[4].start_ms, 1132) << "the step after it ends at 1132";
+}
+
 TEST(GameLoop, EscBeforeTheFirstMoveEndsAtOnceWithoutTuneOrPause) {
     ScriptedGame game;
     game.vc.device.set_local_time(LocalTime{1994, 3, 5, 6, 9, 5, 7, 0});
@@ -73,7 +88,7 @@ TEST(GameLoop, EscBeforeTheFirstMoveEndsAtOnceWithoutTuneOrPause) {
     EXPECT_EQ(game.vc.clock_ms(), 3000);
     EXPECT_TRUE(game.vc.tones().empty());
     EXPECT_EQ(game.vc.trimmed_row(1), "");
-    EXPECT_EQ(game.state.from_game, 1);
+    EXPECT_TRUE(game.state.from_game);
     EXPECT_EQ(game.state.end_time.view(), "09:05:10");
 }
 
@@ -90,7 +105,7 @@ TEST(GameLoop, EscDuringPlayEndsInThatPassWithTheHeadInPlace) {
     EXPECT_EQ(game.vc.tones().size(), 3u) << "three clicks and no tune";
     EXPECT_EQ(game.vc.trimmed_row(1), "");
     EXPECT_EQ(game.vc.text_at(36, 13, 5), " #   ");
-    EXPECT_EQ(game.state.from_game, 1);
+    EXPECT_TRUE(game.state.from_game);
 }
 
 TEST(GameLoop, EndTimeHasTwoDigitsEach) {
@@ -173,12 +188,12 @@ TEST(GameLoop, Deaths) {
         EXPECT_EQ(tones[std::size_t(c.moves)], (ToneRecord{end, end + 500, 500}));
         EXPECT_EQ(tones.back(), (ToneRecord{end + 1500, end + 2000, 200}));
         EXPECT_EQ(game.vc.clock_ms(), end + 2000);
-        EXPECT_EQ(game.state.from_game, 1);
+        EXPECT_TRUE(game.state.from_game);
     }
 }
 
 TEST(GameLoop, SoundOffKeepsTheStepsAndPausesInSilenceAfterADeath) {
-    for (std::uint16_t sound_off : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (bool sound_off : {false, true}) {
         SCOPED_TRACE(sound_off);
         ScriptedGame game;
         game.state.settings.sound_off = sound_off;
@@ -262,7 +277,7 @@ TEST(GameLoop, FoodGrowsTheCreatureByOneWithTheTailHeldAndIsReplacedInThePass) {
 }
 
 struct SteeringCase {
-    std::uint16_t letter_keys;
+    bool letter_keys;
     KeyPress key;
     int dx, dy;  // of the first move; 0, 0: the key does not steer
 };
@@ -300,7 +315,7 @@ TEST(GameLoop, BothSteeringSchemesFromStandstill) {
 }
 
 TEST(GameLoop, EscQuitsUnderBothSchemes) {
-    for (std::uint16_t letter_keys : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (bool letter_keys : {false, true}) {
         ScriptedGame game;
         game.state.settings.letter_keys = letter_keys;
         game.set_up_field = field_with({});
@@ -317,7 +332,7 @@ TEST(GameLoop, AnExtendedKeyUnderTheLetterSchemeTakesTwoPasses) {
     // once; the letter scheme reads the zero in move 3 and the code 80 ('P',
     // up) in move 4.
     struct Case {
-        std::uint16_t letter_keys;
+        bool letter_keys;
         KeyPress left;
         FieldCell third, fourth;
     };
@@ -361,7 +376,7 @@ TEST(PlayGame, SetsTheCallersScoreAndFromGameAndGoesOnToTheResults) {
         // the results screen waits for a key
     }
     EXPECT_EQ(state.last_score, 0);
-    EXPECT_EQ(state.from_game, 1);
+    EXPECT_TRUE(state.from_game);
     EXPECT_EQ(state.end_time.length(), 8u);
 }
 

@@ -83,12 +83,12 @@ TEST_P(RandomGames, InvariantsHoldAfterEveryPass) {
     RunState state = testing::default_run_state();
     int passes = 0, deaths = 0, escapes = 0, starved = 0, best = 0;
     for (int g = 0; g < GAMES_PER_SEED; ++g) {
-        state.settings.letter_keys = static_cast<std::uint16_t>(rng() % 2);
-        state.settings.sound_off = static_cast<std::uint16_t>(rng() % 2);
+        state.settings.letter_keys = rng() % 2 == 1;
+        state.settings.sound_off = rng() % 2 == 1;
         std::int64_t at = vc.clock_ms() + rng() % 500;
         int keys = 1 + int(rng() % 40);
         for (int k = 0; k < keys; ++k) {
-            press_random_key(vc.device, rng, at, state.settings.letter_keys != 0);
+            press_random_key(vc.device, rng, at, state.settings.letter_keys);
             // Bursts of keys at once, keys within a step, and long straight runs.
             int gap_kind = int(rng() % 10);
             at += gap_kind == 0 ? 0 : gap_kind < 7 ? 1 + rng() % 600 : 600 + rng() % 4000;
@@ -149,7 +149,7 @@ TEST_P(RandomGames, InvariantsHoldInLongGamesSteeredByLookingKeys) {
     for (int g = 0; g < LONG_GAMES_PER_SEED; ++g) {
         bool letters = rng() % 2;
         state.settings.letter_keys = letters;
-        state.settings.sound_off = static_cast<std::uint16_t>(rng() % 2);
+        state.settings.sound_off = rng() % 2 == 1;
         std::uint16_t score = 0;
         std::int64_t last_clock = 0, key_due = -1;
         bool moving = false;

@@ -9,33 +9,10 @@ KeyPress arrow(std::uint8_t scan_code) { return {0, scan_code}; }
 
 RunState default_run_state() {
     RunState state;
-    state.settings.control_label = "Kurzorove sipky";
-    state.settings.sound_label = "         Zapnut";
+    set_letter_keys(state.settings, false);
+    set_sound_off(state.settings, false);
     state.settings.menu_attribute = 2;
     return state;
-}
-
-void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color) {
-    console.set_text_color(color);
-    console.move_cursor(column, row);
-    console.write_char(glyph);
-    console.set_text_color(CREATURE_COLOR);
-}
-
-void put_food(Console& console, int column, int row) {
-    put_glyph(console, column, row, FOOD_GLYPH, FOOD_COLOR);
-}
-
-void put_poison(Console& console, int column, int row) {
-    put_glyph(console, column, row, POISON_GLYPH, POISON_COLOR);
-}
-
-void clear_field(Console& console) {
-    for (int r = FIELD_FIRST_ROW; r <= FIELD_LAST_ROW; ++r)
-        for (int c = FIELD_FIRST_COLUMN; c <= FIELD_LAST_COLUMN; ++c) {
-            console.move_cursor(c, r);
-            if (console.char_at_cursor() != HEAD_GLYPH) put_glyph(console, c, r, ' ', CREATURE_COLOR);
-        }
 }
 
 int count_on_field(const VirtualConsole& vc, std::uint8_t glyph) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/game_loop.h"
+#include "harness/field_items.h"
 #include "support/virtual_console.h"
 
 namespace kroupel::testing {
@@ -31,13 +32,6 @@ struct PassRecord {
 
 // Default settings with their labels, as start-up leaves them.
 RunState default_run_state();
-
-// The field with every item taken away: only the walls and the head stay.
-void clear_field(Console& console);
-// A glyph in a colour; leaves the game's white current.
-void put_glyph(Console& console, int column, int row, std::uint8_t glyph, int color);
-void put_food(Console& console, int column, int row);
-void put_poison(Console& console, int column, int row);
 
 // Counts the cells of the field (inside the walls) that show glyph.
 int count_on_field(const VirtualConsole& vc, std::uint8_t glyph);

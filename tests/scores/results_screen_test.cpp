@@ -27,7 +27,7 @@ struct StartedRun {
     VirtualConsole vc;
     RunState state;
 
-    explicit StartedRun(std::uint16_t sound_off = 0) {
+    explicit StartedRun(bool sound_off = 0) {
         LocalTime start;
         start.year = 2024;
         start.month = 3;
@@ -105,7 +105,7 @@ void expect_only_pending(VirtualConsole& vc, std::uint8_t key) {
 }
 
 TEST(ResultsScreen, TypesScoreAndVerdictThenAsksForInitialsWithABlockCursor) {
-    for (std::uint16_t sound_off : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (bool sound_off : {false, true}) {
         SCOPED_TRACE(sound_off ? "sound off" : "sound on");
         StartedRun run(sound_off);
         VirtualConsole& vc = run.vc;
@@ -136,7 +136,7 @@ TEST(ResultsScreen, TypesScoreAndVerdictThenAsksForInitialsWithABlockCursor) {
         EXPECT_EQ(run.state.typewriter.message_text.view(), VERDICT_IN);
         EXPECT_EQ(run.state.typewriter.type_column, 20);
         EXPECT_EQ(run.state.typewriter.type_row, 3);
-        EXPECT_EQ(run.state.typewriter.type_skip, 0);
+        EXPECT_FALSE(run.state.typewriter.type_skip);
     }
 }
 
@@ -157,7 +157,7 @@ TEST(ResultsScreen, AQualifyingScoreEntersTheTableOnAClearedScreen) {
 }
 
 TEST(ResultsScreen, AScoreThatDoesNotQualifyLeavesTheTextsAboveTheTable) {
-    for (std::uint16_t sound_off : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (bool sound_off : {false, true}) {
         SCOPED_TRACE(sound_off ? "sound off" : "sound on");
         StartedRun run(sound_off);
         VirtualConsole& vc = run.vc;
@@ -197,24 +197,19 @@ TEST(ResultsScreen, AScoreThatDoesNotQualifyLeavesTheTextsAboveTheTable) {
 }
 
 TEST(ResultsScreen, FromTheMenuOnlyTheTable) {
-    struct Case {
-        std::uint16_t from_game;
-        std::uint16_t sound_off;
-    };
-    for (Case c : {Case{0, 0}, {0, 1}, {2, 0}, {2, 1}}) {
-        SCOPED_TRACE("from_game " + std::to_string(c.from_game) + " sound_off " +
-                     std::to_string(c.sound_off));
-        StartedRun run(c.sound_off);
+    for (bool sound_off : {false, true}) {
+        SCOPED_TRACE(sound_off ? "sound off" : "sound on");
+        StartedRun run(sound_off);
         VirtualConsole& vc = run.vc;
         vc.console.move_cursor(1, 1);
         vc.console.write_text("menu left-overs");
         vc.device.key_at(0, 'z');  // pending before the call
         vc.device.key_at(1000, 'k');
-        results_screen(vc.console, run.state, c.from_game, 500);
+        results_screen(vc.console, run.state, false, 500);
         for (int row = 1; row <= 4; ++row) EXPECT_EQ(vc.trimmed_row(row), "") << row;
         expect_table(vc, {NOBODY, NOBODY, NOBODY, NOBODY, NOBODY});
         EXPECT_EQ(vc.console.screen().cursor_look(), CursorLook::Hidden);
-        if (c.sound_off) {
+        if (sound_off) {
             EXPECT_TRUE(vc.tones().empty());
             EXPECT_EQ(vc.clock_ms(), 1000);
         } else {

@@ -64,8 +64,10 @@ int length_of(int number) { return static_cast<int>(line_no(number).text.size())
 constexpr std::int64_t MS_PER_CHAR = 40;
 constexpr TextAttribute ENTRY_ATTRIBUTE = 0x02;  // as the menu bar leaves it
 constexpr TextAttribute BLINKING_WHITE = 0x8F;
-const std::string HEADER = std::string("ESC pro návrat"_cp);
-const std::string PROMPT = std::string("Stiskni cokoli pro návrat do menu"_cp);
+// Constants of their own: clang 14 crashes on a text literal converted
+// straight into a namespace-scope std::string.
+constexpr auto HEADER = "ESC pro návrat"_cp;
+constexpr auto PROMPT = "Stiskni cokoli pro návrat do menu"_cp;
 
 // When the typing of a line starts, and when the whole page has been typed.
 std::int64_t line_start_ms(int number) {
@@ -96,7 +98,7 @@ struct ExpectedScreen {
         }
         if (prompt) put(25, 25, PROMPT, BLINKING_WHITE);
     }
-    void put(int column, int row, const std::string& text, TextAttribute attribute) {
+    void put(int column, int row, std::string_view text, TextAttribute attribute) {
         for (std::size_t i = 0; i < text.size(); ++i)
             cells[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + i] =
                 Cell{static_cast<std::uint8_t>(text[i]), attribute};
@@ -125,16 +127,16 @@ constexpr std::int64_t LAST_RESORT_KEY_MS = 3600 * 1000;
 struct PageRun {
     VirtualConsole vc;
     RunState state;
-    explicit PageRun(std::uint16_t sound_off = 0) {
+    explicit PageRun(bool sound_off = 0) {
         vc.device.key_at(LAST_RESORT_KEY_MS, '!');
         state.settings.sound_off = sound_off;
-        state.typewriter.type_skip = 1;  // whatever the last user left
+        state.typewriter.type_skip = true;  // whatever the last user left
         vc.console.set_text_attribute(ENTRY_ATTRIBUTE);
     }
     void open() { instructions_screen(vc.console, state); }
     // What holds on every way out.
     void expect_clean_exit() {
-        EXPECT_EQ(state.typewriter.type_skip, 0);
+        EXPECT_FALSE(state.typewriter.type_skip);
         EXPECT_EQ(vc.console.screen().cursor_look(), CursorLook::Hidden);
         EXPECT_FALSE(vc.device.tone_sounding());
     }
@@ -285,7 +287,7 @@ TEST(InstructionsPage, TheWaitIgnoresKeysLeftOverFromTheTyping) {
     // Two keys during the last character: the typing reads one, the wait
     // discards the other and waits for a new key.
     struct Case {
-        std::uint16_t sound_off;
+        bool sound_off;
         std::int64_t want_return_ms;
     };
     // With the tune the key at +500 is seen after note 3 and its gap (+530).
@@ -305,7 +307,7 @@ TEST(InstructionsPage, TheWaitIgnoresKeysLeftOverFromTheTyping) {
 
 TEST(InstructionsPage, EscAtThePromptEndsTheWaitAndStaysPending) {
     struct Case {
-        std::uint16_t sound_off;
+        bool sound_off;
         std::int64_t want_return_ms;
     };
     for (Case c : {Case{0, PAGE_MS + 110}, Case{1, PAGE_MS + 50}}) {
@@ -322,7 +324,7 @@ TEST(InstructionsPage, EscAtThePromptEndsTheWaitAndStaysPending) {
 }
 
 TEST(InstructionsPage, TheBlockCursorShowsWhileTypingAndIsHiddenFromThePromptOn) {
-    for (std::uint16_t sound_off : {std::uint16_t{0}, std::uint16_t{1}}) {
+    for (bool sound_off : {false, true}) {
         SCOPED_TRACE(sound_off ? "sound off" : "sound on");
         testing::RecordingDevice device;
         Console console{device};

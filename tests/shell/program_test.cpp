@@ -27,8 +27,8 @@ TEST(Program, StartUpResetsTheTableWithTodaysDateAndSetsTheDefaults) {
     const Settings& s = p.state.settings;
     EXPECT_EQ(s.control_label, std::string_view("Kurzorove sipky"));
     EXPECT_EQ(s.sound_label, std::string_view("         Zapnut"));
-    EXPECT_EQ(s.letter_keys, 0);
-    EXPECT_EQ(s.sound_off, 0);
+    EXPECT_FALSE(s.letter_keys);
+    EXPECT_FALSE(s.sound_off);
     EXPECT_EQ(s.menu_attribute, GREEN_ON_BLACK);
     EXPECT_TRUE(p.state.menu_items[6].empty());
 }
@@ -106,18 +106,17 @@ TEST(Program, EscOnTheMenuRunsTheHighlightedItem) {
     p.vc.device.key_at(LATER, KEY_ESC);
     p.run();
     EXPECT_EQ(p.state.menu_selection, 5);
-    EXPECT_EQ(p.state.menu_accepted, 0);
     EXPECT_EQ(p.vc.text_at(30, 22, 21), "Jsi si jist ?   A / N");
 }
 
-TEST(Program, TableFromTheMenuIsShownWithFromGame0) {
+TEST(Program, TableFromTheMenuIsShownWithoutFromGame) {
     ProgramRun p;
-    p.state.from_game = 7;
+    p.state.from_game = true;
     p.vc.device.extended_key_at(LATER, SCAN_RIGHT);
     p.vc.device.extended_key_at(LATER, SCAN_RIGHT);
     p.vc.device.key_at(LATER, KEY_ENTER);
     p.run();
-    EXPECT_EQ(p.state.from_game, 0);
+    EXPECT_FALSE(p.state.from_game);
     EXPECT_EQ(p.state.last_score, 0);
 }
 
@@ -129,7 +128,7 @@ TEST(QuitBox, DrawsOverTheMenuAndWaitsForAOrN) {
     p.vc.device.extended_key_at(LATER + 1, SCAN_DOWN);
     p.run();
     EXPECT_FALSE(p.ended);
-    EXPECT_EQ(p.state.quit_confirmed, 0);
+    EXPECT_FALSE(p.state.quit_confirmed);
     EXPECT_EQ(p.vc.text_at(28, 21, 25), "╔═══════════════════════╗");
     EXPECT_EQ(p.vc.text_at(28, 22, 25), "║ Jsi si jist ?   A / N ║");
     EXPECT_EQ(p.vc.text_at(28, 23, 25), "╚═══════════════════════╝");
@@ -152,7 +151,7 @@ TEST(QuitBox, KeysTypedBeforeTheBoxCannotAnswerIt) {
     p.vc.device.key_at(LATER, 'A');  // arrives together with Enter, before the box
     p.run();
     EXPECT_FALSE(p.ended);
-    EXPECT_EQ(p.state.quit_confirmed, 0);
+    EXPECT_FALSE(p.state.quit_confirmed);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const std::string SOUND_OFF = "         Vypnut";
 
 // The settings as start-up leaves them, or with the given flags and the
 // labels that go with them.
-Settings settings_with(std::uint16_t letter_keys, std::uint16_t sound_off) {
+Settings settings_with(bool letter_keys, bool sound_off) {
     Settings s;
     s.letter_keys = letter_keys;
     s.control_label = letter_keys ? "        Z,X,L,P" : "Kurzorove sipky";
@@ -106,7 +106,7 @@ TEST(SettingsScreen, TheBoxStandsOverAnIntactMainMenu) {
     VirtualConsole vc;
     draw_menu_screen(vc.console);
     const Screen before = vc.console.screen();
-    Settings settings = settings_with(0, 0);
+    Settings settings = settings_with(false, false);
     run_box_until_starved(vc, settings);
 
     std::vector<std::string> want = box_rows(ARROWS, SOUND_ON);
@@ -129,7 +129,7 @@ TEST(SettingsScreen, TheBoxStandsOverAnIntactMainMenu) {
 TEST(SettingsScreen, FrameAndTextsTakeTheAttributeCurrentOnEntry) {
     VirtualConsole vc;
     vc.console.set_text_attribute(0x1E);
-    Settings settings = settings_with(0, 0);
+    Settings settings = settings_with(false, false);
     run_box_until_starved(vc, settings);
     for (int c = 18; c <= 46; ++c) {
         EXPECT_EQ(vc.attribute_at(c, 17), 0x1E) << c;
@@ -147,7 +147,7 @@ TEST(SettingsScreen, FrameAndTextsTakeTheAttributeCurrentOnEntry) {
 
 TEST(SettingsScreen, ShowsTheLabelsOfTheSettingsItOpensWith) {
     struct Case {
-        std::uint16_t letter_keys, sound_off;
+        bool letter_keys, sound_off;
         std::string control_label, sound_label;
     };
     for (const Case& c : {Case{0, 0, ARROWS, SOUND_ON}, Case{1, 0, LETTERS, SOUND_ON},
@@ -165,8 +165,8 @@ TEST(SettingsScreen, EnterTogglesTheSelectedSettingAndClicksAsTheSoundNowIs) {
     struct Case {
         const char* what;
         bool on_sound_line;
-        std::uint16_t letter_keys, sound_off;
-        std::uint16_t want_letter_keys, want_sound_off;
+        bool letter_keys, sound_off;
+        bool want_letter_keys, want_sound_off;
         std::string want_control_label, want_sound_label;
         bool beeps;  // else a 15 ms silent pause
     };
@@ -205,13 +205,13 @@ TEST(SettingsScreen, EnterTwiceBringsTheSettingBack) {
     for (bool on_sound_line : {false, true}) {
         SCOPED_TRACE(on_sound_line ? "sound line" : "steering line");
         VirtualConsole vc;
-        Settings settings = settings_with(0, 0);
+        Settings settings = settings_with(false, false);
         if (on_sound_line) vc.device.extended_key_at(10, SCAN_UP);
         vc.device.key_at(20, KEY_ENTER);
         vc.device.key_at(50, KEY_ENTER);
         run_box_until_starved(vc, settings);
-        EXPECT_EQ(settings.letter_keys, 0);
-        EXPECT_EQ(settings.sound_off, 0);
+        EXPECT_FALSE(settings.letter_keys);
+        EXPECT_FALSE(settings.sound_off);
         EXPECT_EQ(settings.control_label, ShortString<15>(ARROWS));
         EXPECT_EQ(settings.sound_label, ShortString<15>(SOUND_ON));
         expect_lines(vc, ARROWS, SOUND_ON);
@@ -240,7 +240,7 @@ TEST(SettingsScreen, UpAndDownBothSwitchToTheOtherLine) {
     for (const Case& c : cases) {
         VirtualConsole vc;
         vc.console.set_text_attribute(GREEN);
-        Settings settings = settings_with(0, 0);
+        Settings settings = settings_with(false, false);
         std::int64_t t = 10;
         for (std::uint8_t scan : c.scan_codes) vc.device.extended_key_at(t += 10, scan);
         run_box_until_starved(vc, settings);
@@ -255,7 +255,7 @@ TEST(SettingsScreen, UpAndDownBothSwitchToTheOtherLine) {
 TEST(SettingsScreen, EscLeavesWithAClickAsTheSoundIsAtThatMoment) {
     struct Case {
         const char* what;
-        std::uint16_t sound_off;
+        bool sound_off;
         bool toggle_sound_first;
         std::vector<ToneRecord> want_tones;
         std::int64_t want_clock_ms;
@@ -271,7 +271,7 @@ TEST(SettingsScreen, EscLeavesWithAClickAsTheSoundIsAtThatMoment) {
         VirtualConsole vc;
         draw_menu_screen(vc.console);
         vc.console.set_text_attribute(GREEN);
-        Settings settings = settings_with(0, c.sound_off);
+        Settings settings = settings_with(false, c.sound_off);
         if (c.toggle_sound_first) {
             vc.device.extended_key_at(10, SCAN_DOWN);
             vc.device.key_at(10, KEY_ENTER);
@@ -289,28 +289,28 @@ TEST(SettingsScreen, EscLeavesWithAClickAsTheSoundIsAtThatMoment) {
 
 TEST(SettingsScreen, EveryOpeningStartsOnTheSteeringLine) {
     VirtualConsole vc;
-    Settings settings = settings_with(0, 0);
+    Settings settings = settings_with(false, false);
     vc.device.extended_key_at(10, SCAN_DOWN);
     vc.device.key_at(20, KEY_ESC);
     settings_screen(vc.console, settings);
     vc.device.key_at(100, KEY_ENTER);
     run_box_until_starved(vc, settings);
-    EXPECT_EQ(settings.letter_keys, 1);
-    EXPECT_EQ(settings.sound_off, 0);
+    EXPECT_TRUE(settings.letter_keys);
+    EXPECT_FALSE(settings.sound_off);
     EXPECT_EQ(highlighted_line(vc), 1);
 }
 
 TEST(SettingsScreen, OtherKeysChangeNothingAndDoNotLeave) {
     VirtualConsole vc;
-    Settings settings = settings_with(0, 0);
+    Settings settings = settings_with(false, false);
     std::int64_t t = 10;
     for (std::uint8_t scan : {SCAN_LEFT, SCAN_RIGHT, SCAN_HOME, SCAN_END, SCAN_DELETE,
                               SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_INSERT, SCAN_F1, SCAN_F10})
         vc.device.extended_key_at(t += 10, scan);
     vc.device.keys_at(t += 10, "azZP5 0x\b\t");
     run_box_until_starved(vc, settings);
-    EXPECT_EQ(settings.letter_keys, 0);
-    EXPECT_EQ(settings.sound_off, 0);
+    EXPECT_FALSE(settings.letter_keys);
+    EXPECT_FALSE(settings.sound_off);
     EXPECT_EQ(settings.control_label, ShortString<15>(ARROWS));
     EXPECT_EQ(settings.sound_label, ShortString<15>(SOUND_ON));
     expect_lines(vc, ARROWS, SOUND_ON);
@@ -321,15 +321,15 @@ TEST(SettingsScreen, OtherKeysChangeNothingAndDoNotLeave) {
 
 TEST(SettingsScreen, KeysPressedBeforeTheBoxAreDiscarded) {
     VirtualConsole vc;
-    Settings settings = settings_with(0, 0);
+    Settings settings = settings_with(false, false);
     vc.device.key_at(0, KEY_ENTER);
     vc.device.extended_key_at(0, SCAN_DOWN);
     vc.device.key_at(0, KEY_ENTER);
     vc.device.key_at(0, KEY_ESC);
     ASSERT_TRUE(vc.console.key_pending());
     run_box_until_starved(vc, settings);
-    EXPECT_EQ(settings.letter_keys, 0);
-    EXPECT_EQ(settings.sound_off, 0);
+    EXPECT_FALSE(settings.letter_keys);
+    EXPECT_FALSE(settings.sound_off);
     expect_lines(vc, ARROWS, SOUND_ON);
     EXPECT_EQ(highlighted_line(vc), 1);
     EXPECT_TRUE(vc.tones().empty());

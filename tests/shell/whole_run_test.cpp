@@ -122,8 +122,8 @@ TEST(WholeRun, TitleSettingsAGameWithTheNewSettingsInstructionsAndQuit) {
 
     EXPECT_EQ(status_line,
               "    Ovládání:         Z,X,L,P        Zvuk:         Vypnut        Konec: ESC     ");
-    EXPECT_EQ(r.state.settings.letter_keys, 1);
-    EXPECT_EQ(r.state.settings.sound_off, 1);
+    EXPECT_TRUE(r.state.settings.letter_keys);
+    EXPECT_TRUE(r.state.settings.sound_off);
     EXPECT_EQ(r.state.last_score, 2);
     EXPECT_EQ(r.state.high_scores[1].name, std::string_view("Ab        "));
     EXPECT_EQ(r.state.high_scores[1].score, std::string_view("0002"));

@@ -21,14 +21,14 @@ struct MenuRun {
     VirtualConsole vc;
     MenuItems items = default_items();
     std::uint8_t selection = 99;
-    std::uint8_t accepted = 99;
+    bool accepted = false;
     bool returned = false;
 
     // Runs the bar on the keys scheduled so far; stops when it returns or
     // waits for a key that will not come.
     void run() {
         try {
-            run_menu_bar(vc.console, items, selection, accepted, GREEN_ON_BLACK);
+            accepted = run_menu_bar(vc.console, items, selection, GREEN_ON_BLACK);
             returned = true;
         } catch (const NoKeyToCome&) {
         }
@@ -96,7 +96,7 @@ TEST(MenuBar, PlainKeysOtherThanEnterAndEscAreIgnored) {
 }
 
 TEST(MenuBar, EnterAndEscReturnTheHighlightedSlotWithNothingHighlighted) {
-    for (auto [key, accepted] : {std::pair{KEY_ENTER, 1}, std::pair{KEY_ESC, 0}}) {
+    for (auto [key, accepted] : {std::pair{KEY_ENTER, true}, std::pair{KEY_ESC, false}}) {
         MenuRun m;
         m.vc.device.extended_key_at(0, SCAN_LEFT);
         m.vc.device.extended_key_at(0, SCAN_LEFT);

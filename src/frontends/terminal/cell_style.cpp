@@ -34,4 +34,12 @@ CellStyle cell_style(TextAttribute attribute, ColorDepth depth) {
     return style;
 }
 
+CellStyle ascii_cell_style(std::uint8_t ch, TextAttribute attribute, ColorDepth depth) {
+    constexpr std::uint8_t FULL_BLOCK = 0xDB;
+    CellStyle style = cell_style(attribute, depth);
+    // A block in its own background colour stays a plain space.
+    if (ch == FULL_BLOCK && !style.blank) style.reverse = true;
+    return style;
+}
+
 }  // namespace kroupel

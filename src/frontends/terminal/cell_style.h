@@ -24,4 +24,8 @@ struct CellStyle {
 
 CellStyle cell_style(TextAttribute attribute, ColorDepth depth);
 
+// The same for a cell drawn with CP437_TO_ASCII: the full block becomes a
+// space in reverse video, the whole cell in the glyph's colour.
+CellStyle ascii_cell_style(std::uint8_t ch, TextAttribute attribute, ColorDepth depth);
+
 }  // namespace kroupel

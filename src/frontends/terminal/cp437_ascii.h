@@ -4,7 +4,9 @@
 
 namespace kroupel {
 
-// Index: the code page 437 byte. Printable ASCII stands for itself.
+// Index: the code page 437 byte. Printable ASCII stands for itself. The full
+// block (DB) is a space here, drawn in reverse video (ascii_cell_style): as
+// '#' it would look like the creature's head, which is '#' itself.
 inline constexpr char CP437_TO_ASCII[257] =
     // 00: blank, faces, suits, bullets, the male and female signs, notes, sun
     " oo****.#o#oodd*"
@@ -21,7 +23,7 @@ inline constexpr char CP437_TO_ASCII[257] =
     // B0: shades and box drawing
     ".:%|++++++|+++++"
     "++++-++++++++=++"
-    "+++++++++++#####"
+    "+++++++++++ ####"
     // E0: Greek and mathematics
     "aBGpSsutFOOd8fen"
     "=+><||/~o..vn2# ";

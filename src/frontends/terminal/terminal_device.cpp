@@ -321,7 +321,8 @@ void TerminalDevice::draw(const Screen& screen) {
 }
 
 void TerminalDevice::draw_cell(int column, int row, const Cell& cell) {
-    CellStyle style = cell_style(cell.attribute, depth_);
+    CellStyle style = unicode_ ? cell_style(cell.attribute, depth_)
+                               : ascii_cell_style(cell.ch, cell.attribute, depth_);
     attr_t attributes = A_NORMAL;
     if (style.bold) attributes |= A_BOLD;
     if (style.blink) attributes |= A_BLINK;

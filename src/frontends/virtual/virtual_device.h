@@ -48,6 +48,8 @@ public:
     std::size_t keys_to_come() const { return scheduled_.size(); }
 
     std::int64_t clock_ms() const { return clock_us_ / 1000; }
+    // Moves the clock on as the program's own work between two waits would.
+    void spend_us(std::int64_t us) { clock_us_ += us; }
     const std::vector<ToneRecord>& tones() const { return tones_; }
     void clear_tones() { tones_.clear(); }
     bool tone_sounding() const { return !tones_.empty() && tones_.back().stop_ms < 0; }

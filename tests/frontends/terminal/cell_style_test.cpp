@@ -85,6 +85,23 @@ TEST(CellStyle, WithoutColoursLightBackgroundsAreReversed) {
     EXPECT_TRUE(cell_style(0x87, ColorDepth::None).blink);
 }
 
+TEST(CellStyle, InAsciiTheFullBlockIsAReverseVideoSpaceApartFromTheHead) {
+    // The wall (white block) and the head ('#'), on every colour depth.
+    for (ColorDepth depth : {ColorDepth::Sixteen, ColorDepth::Eight, ColorDepth::None}) {
+        CellStyle wall = ascii_cell_style(0xDB, 0x0F, depth);
+        EXPECT_TRUE(wall.reverse);
+        EXPECT_FALSE(wall.blank);
+        EXPECT_EQ(wall.foreground, cell_style(0x0F, depth).foreground) << "the block's own colour";
+        EXPECT_FALSE(ascii_cell_style('#', 0x0F, depth).reverse);
+        // The block on a light background without colours stays light.
+        EXPECT_TRUE(ascii_cell_style(0xDB, 0x70, depth).reverse);
+    }
+    // A dark block on its own colour is unseen, as on the PC: a plain space.
+    CellStyle unseen = ascii_cell_style(0xDB, 0x11, ColorDepth::Sixteen);
+    EXPECT_TRUE(unseen.blank);
+    EXPECT_FALSE(unseen.reverse);
+}
+
 TEST(Cp437Ascii, EveryCharacterHasAPrintableStandIn) {
     for (int byte = 0; byte < 256; ++byte) {
         char ch = CP437_TO_ASCII[byte];
@@ -93,7 +110,7 @@ TEST(Cp437Ascii, EveryCharacterHasAPrintableStandIn) {
             EXPECT_EQ(ch, byte);
         }
     }
-    EXPECT_EQ(CP437_TO_ASCII[0xDB], '#');  // full block
+    EXPECT_EQ(CP437_TO_ASCII[0xDB], ' ');  // full block: a reverse-video space
     EXPECT_EQ(CP437_TO_ASCII[0xA0], 'a');  // á
     EXPECT_EQ(CP437_TO_ASCII[0xA1], 'i');  // í
     EXPECT_EQ(CP437_TO_ASCII[0xCD], '=');  // double horizontal line

@@ -8,10 +8,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
+#include "console/console.h"
 #include "console/direction.h"
+#include "console/key_codes.h"
 #include "game/playfield.h"
+#include "harness/field_items.h"
 
 namespace kroupel::testing {
 
@@ -40,11 +44,24 @@ inline NextCells next_cells(const std::vector<FieldCell>& path) {
     return next;
 }
 
+// The cells off the path: poison in the bottom row's columns 2..51.
+inline void put_poison_off_the_cycle(Console& console) {
+    for (int c = 2; c <= 51; ++c) put_poison(console, c, FIELD_LAST_ROW);
+}
+
 // The way from (column, row) to the cell that follows it on the path.
 inline Direction direction_along(const NextCells& next, int column, int row) {
     FieldCell to = next[std::size_t(row)][std::size_t(column)];
     int dx = to.column - column, dy = to.row - row;
     return dx < 0 ? DIRECTION_LEFT : dx > 0 ? DIRECTION_RIGHT : dy < 0 ? DIRECTION_UP : DIRECTION_DOWN;
+}
+
+// The scan code of the arrow key that steers that way.
+inline std::uint8_t arrow_scan_code(Direction direction) {
+    return direction == DIRECTION_LEFT    ? SCAN_LEFT
+           : direction == DIRECTION_RIGHT ? SCAN_RIGHT
+           : direction == DIRECTION_UP    ? SCAN_UP
+                                          : SCAN_DOWN;
 }
 
 }  // namespace kroupel::testing
