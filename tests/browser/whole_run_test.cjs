@@ -166,9 +166,24 @@ async function playRun(page) {
   await checkPicture(page, "board");
   const route = pathToFood(screen);
   if (!route) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
+  // Only the changed cells go to the canvas: while the creature runs the
+  // first leg, its old and new head cells in each step.
+  await page.evaluate(() => {
+    const put = kroupelPage.putPicture;
+    window.putPixels = 0;
+    kroupelPage.putPicture = function (heap, address, x, y, width, height) {
+      window.putPixels += width * height;
+      return put.call(this, heap, address, x, y, width, height);
+    };
+  });
+  const clicksBefore = await page.evaluate(() => kroupelTones.length);
   await press(page, route.first);
   await waitForScreen(page, "the head at the turn",
                       s => charAt(s, route.turn.column, route.turn.row) === "#".charCodeAt(0), 30000);
+  const { putPixels, steps } = await page.evaluate(n => ({ putPixels, steps: kroupelTones.length - n }), clicksBefore);
+  console.log(`first leg: ${steps} steps, ${putPixels / (9 * 16)} cells drawn`);
+  check(steps > 0 && putPixels <= steps * 4 * 9 * 16,
+        `${putPixels} pixels drawn over ${steps} steps of one segment (at most 4 cells a step)`);
   await press(page, route.second);
   check((await page.evaluate(() => kroupelPage.audioState())) === "running", "the audio did not wake for the game");
   screen = await waitForScreen(page, "a food eaten", s => textAt(s, 67, 2, 4) === "0001" || !boardShown(s), 30000);

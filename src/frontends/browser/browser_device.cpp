@@ -3,7 +3,6 @@
 #include <emscripten.h>
 #include <sys/time.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -72,14 +71,20 @@ BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIG
 
 void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
     bool text_phase_changed = phase.text_shown != phase_.text_shown;
-    bool cursor_changed = !drawn_ || phase.cursor_shown != phase_.cursor_shown ||
-                          screen.cursor_column != shown_.cursor_column ||
-                          screen.cursor_row != shown_.cursor_row ||
-                          screen.cursor_start_line != shown_.cursor_start_line ||
-                          screen.cursor_end_line != shown_.cursor_end_line;
-    int first_column = SCREEN_COLUMNS + 1, last_column = 0;
-    int first_row = SCREEN_ROWS + 1, last_row = 0;
+    // A hidden cursor moves about a lot (the game reads its cells through
+    // it) and changes nothing on the picture.
+    bool cursor_seen = screen.cursor_look() != CursorLook::Hidden ||
+                       shown_.cursor_look() != CursorLook::Hidden;
+    bool cursor_changed = !drawn_ ||
+                          (cursor_seen && (phase.cursor_shown != phase_.cursor_shown ||
+                                           screen.cursor_column != shown_.cursor_column ||
+                                           screen.cursor_row != shown_.cursor_row ||
+                                           screen.cursor_start_line != shown_.cursor_start_line ||
+                                           screen.cursor_end_line != shown_.cursor_end_line));
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        // Each row's changed cells go to the canvas as one span, from the
+        // first to the last of them.
+        int first_column = 0, last_column = 0;
         for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
             const Cell& cell = screen.at(column, row);
             bool dirty = !drawn_ || cell != shown_.at(column, row) ||
@@ -95,19 +100,16 @@ void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
                 for (int x = 0; x < CELL_WIDTH; ++x, ++at)
                     rgba_[at] = canvas_pixel(picture_.pixels[at]);
             }
-            first_column = std::min(first_column, column);
-            last_column = std::max(last_column, column);
-            first_row = std::min(first_row, row);
-            last_row = std::max(last_row, row);
+            if (first_column == 0) first_column = column;
+            last_column = column;
         }
+        if (first_column != 0)
+            page_put_picture(rgba_.data(), (first_column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT,
+                             (last_column - first_column + 1) * CELL_WIDTH, CELL_HEIGHT);
     }
     shown_ = screen;
     phase_ = phase;
     drawn_ = true;
-    if (last_column == 0) return;
-    page_put_picture(rgba_.data(), (first_column - 1) * CELL_WIDTH, (first_row - 1) * CELL_HEIGHT,
-                     (last_column - first_column + 1) * CELL_WIDTH,
-                     (last_row - first_row + 1) * CELL_HEIGHT);
 }
 
 // The cells are drawn only when the thread is about to go back to the
