@@ -56,8 +56,7 @@ std::uint32_t canvas_pixel(Pixel pixel) {
     return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
 }
 
-bool anything_blinks(const Screen& screen) {
-    if (screen.cursor_look() != CursorLook::Hidden) return true;
+bool text_blinks(const Screen& screen) {
     for (const Cell& cell : screen.cells)
         if (cell.attribute & BLINK_BIT) return true;
     return false;
@@ -128,8 +127,19 @@ void BrowserDevice::draw_pending() {
 }
 
 std::int64_t BrowserDevice::next_picture_change_us(std::int64_t time_us) const {
-    if (!anything_blinks(shown_)) return -1;
-    return next_blink_change_us(time_us);
+    bool text = text_blinks(shown_);
+    bool cursor = shown_.cursor_look() != CursorLook::Hidden;
+    if (!text && !cursor) return -1;
+    // The next change of a cycle that shows: blinking text alone needs no
+    // wake-up for the cursor's faster one.
+    BlinkPhase phase = blink_phase_at(time_us);
+    for (std::int64_t t = time_us;;) {
+        t = next_blink_change_us(t);
+        BlinkPhase next = blink_phase_at(t);
+        if ((text && next.text_shown != phase.text_shown) ||
+            (cursor && next.cursor_shown != phase.cursor_shown))
+            return t;
+    }
 }
 
 void BrowserDevice::follow_blink() {
