@@ -89,13 +89,18 @@ void Console::present() {
     screen_changed_ = false;
 }
 
+void Console::pump_keys() {
+    device_.pump_keys(arrived_);
+    keys_.take(arrived_);
+}
+
 bool Console::key_pending() {
     present();
-    device_.pump_keys(keys_);
+    pump_keys();
     if (!keys_.empty()) return true;
     if (++empty_polls_ >= EMPTY_POLLS_BEFORE_SLEEP) {
         wait_for_input();
-        device_.pump_keys(keys_);
+        pump_keys();
     }
     return !keys_.empty();
 }
@@ -104,13 +109,11 @@ std::uint8_t Console::read_key() {
     note_activity();
     for (;;) {
         present();
-        device_.pump_keys(keys_);
+        pump_keys();
         if (!keys_.empty()) break;
         wait_for_input();
     }
-    std::uint8_t code = keys_.front();
-    keys_.pop_front();
-    return code;
+    return keys_.read();
 }
 
 void Console::wait_for_input() {

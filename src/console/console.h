@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "device.h"
+#include "key_buffer.h"
 #include "screen.h"
 #include "short_string.h"
 #include "text_attribute.h"
@@ -67,11 +68,14 @@ private:
     void wait_for_input();
     void advance_cursor();
     void note_activity() { empty_polls_ = 0; }
+    // Moves what the device has delivered into the keyboard buffer.
+    void pump_keys();
 
     Device& device_;
     Screen screen_;
     TextAttribute attribute_;
-    std::deque<std::uint8_t> keys_;
+    KeyBuffer keys_;
+    std::deque<std::uint8_t> arrived_;  // what the device delivers, before the buffer takes it
     std::uint32_t random_seed_ = 0;
     std::int64_t last_delay_end_us_ = 0;
     std::int64_t blocked_since_delay_us_ = 0;

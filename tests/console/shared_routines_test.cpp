@@ -183,6 +183,23 @@ TEST(TypeText, AnExtendedKeyCostsTwoCharactersOfReading) {
     EXPECT_EQ(vc.trimmed_row(2), "abc");
 }
 
+TEST(TypeText, AnEscTypedIntoAFullKeyboardBufferIsLostAndTakenWhenPressedAgain) {
+    // 40 keys and an ESC at once: 15 keys fit, the ESC is lost. Pressed again
+    // during character 2, it finds room behind 13 keys: it is the 15th key
+    // read, after character 16.
+    VirtualConsole vc;
+    vc.device.keys_at(0, std::string(40, 'x'));
+    vc.device.key_at(0, KEY_ESC);
+    vc.device.key_at(50, KEY_ESC);
+    const std::string text = "abcdefghijklmnopqrstuvwxyz0123";
+    TypewriterInputs in{ShortString<255>(text), 1, 2, true};
+    type_text(vc.console, false, in);
+    EXPECT_EQ(vc.trimmed_row(2), text.substr(0, 16));
+    EXPECT_TRUE(in.type_skip);
+    EXPECT_EQ(vc.clock_ms(), 16 * 40);
+    EXPECT_FALSE(vc.console.key_pending());
+}
+
 TEST(TypeText, UsesItsOwnColumnAndTheCurrentAttribute) {
     VirtualConsole vc;
     vc.console.set_text_color(14);

@@ -327,6 +327,32 @@ TEST(GameLoop, EscQuitsUnderBothSchemes) {
     }
 }
 
+TEST(GameLoop, KeysHeldOrPastedCostAtMostFifteenStepsAndAnEscBehindThemIsLost) {
+    // 40 keys at once and an ESC: 15 fit in the keyboard buffer, the ESC is
+    // lost. Pressed again once a step has taken a key, the ESC finds room
+    // behind the 13 keys left; without the bound the creature would run on
+    // for 40 steps into the wall.
+    for (std::uint16_t letter_keys : {std::uint16_t{0}, std::uint16_t{1}}) {
+        ScriptedGame game;
+        game.state.settings.letter_keys = letter_keys;
+        game.set_up_field = field_with({});
+        KeyPress burst;
+        for (int i = 0; i < 40; ++i) {
+            KeyPress left = letter_keys ? KeyPress{'z'} : LEFT;
+            burst.insert(burst.end(), left.begin(), left.end());
+        }
+        burst.push_back(KEY_ESC);
+        game.steering = {{1, burst}, {3, ESC_KEY}};
+        game.run();
+        EXPECT_FALSE(game.starved) << letter_keys;
+        EXPECT_EQ(game.moves(), 15) << letter_keys;
+        EXPECT_TRUE(game.last().cell != WALL_GLYPH) << letter_keys;
+        EXPECT_EQ(game.last().head_x, 40 - 15) << letter_keys;
+        EXPECT_EQ(game.last().clock_ms, 15 * 280) << letter_keys;
+        EXPECT_EQ(game.vc.trimmed_row(1), "") << "ended by ESC, not by a death";
+    }
+}
+
 TEST(GameLoop, AnExtendedKeyUnderTheLetterSchemeTakesTwoPasses) {
     // Moving left, Down is pressed before move 3. The arrow scheme turns at
     // once; the letter scheme reads the zero in move 3 and the code 80 ('P',

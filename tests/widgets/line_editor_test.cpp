@@ -36,12 +36,15 @@ std::vector<Key> keys(const Parts&... parts) {
     return out;
 }
 
+// One key a millisecond, as typed: more than 15 at once would not all fit
+// in the keyboard buffer.
 void schedule(VirtualDevice& device, const std::vector<Key>& sequence) {
+    std::int64_t at_ms = 0;
     for (Key key : sequence) {
         if (key.extended)
-            device.extended_key_at(0, key.code);
+            device.extended_key_at(at_ms++, key.code);
         else
-            device.key_at(0, key.code);
+            device.key_at(at_ms++, key.code);
     }
 }
 
@@ -148,7 +151,9 @@ TEST(LineEditor, WritesInTheCurrentAttributeAndLeavesTheCursorShape) {
 TEST(LineEditor, ReadsNothingAfterTheKeyThatEndsIt) {
     for (Key last : {ENTER, ESC}) {
         VirtualConsole vc;
-        schedule(vc.device, keys("A", last, "B"));
+        vc.device.key_at(0, 'A');  // all typed ahead
+        vc.device.key_at(0, last.code);
+        vc.device.key_at(0, 'B');
         vc.device.extended_key_at(0, SCAN_LEFT);
         ShortString<255> text;
         bool accepted = false;

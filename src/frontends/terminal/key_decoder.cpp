@@ -8,6 +8,11 @@ namespace kroupel {
 namespace {
 
 constexpr char ESC = '\x1b';
+constexpr char BEL = '\a';
+// ESC [ M and three bytes of button and position: a mouse report of the
+// X10 kind, whose three bytes can be anything and are not keys.
+constexpr std::string_view X10_MOUSE = "\x1b[M";
+constexpr std::size_t X10_MOUSE_LENGTH = 6;
 // Longer than any sequence a key sends; the rest of a longer one is dropped.
 constexpr std::size_t MAX_SEQUENCE = 16;
 
@@ -95,6 +100,28 @@ void deliver_utf8(std::string_view seq, std::deque<std::uint8_t>& keys) {
 
 bool is_escape(const std::string& pending) { return !pending.empty() && pending[0] == ESC; }
 
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) and ESC X (SOS) open a
+// string that runs to BEL or ST (ESC \): a terminal's answer about its
+// colours or its name, never a key.
+bool opens_control_string(unsigned char byte) {
+    return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// Inside a control string, whose opening (and an ESC seen in it) is all that
+// is kept: the string is dropped whole, however long it is.
+bool feed_control_string(std::string& p, unsigned char byte) {
+    if (p.size() == 3) {  // after an ESC inside the string
+        p.clear();
+        if (byte == '\\') return true;  // ST: the end
+        // Any other sequence ends the string unfinished and starts anew.
+        p.push_back(ESC);
+        return false;
+    }
+    if (byte == BEL) p.clear();
+    else if (byte == ESC) p.push_back(ESC);
+    return true;
+}
+
 // Feeds one byte; false when the byte ended a sequence it does not belong
 // to and must be fed again on its own.
 bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
@@ -125,7 +152,7 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
     }
 
     if (p.size() == 1) {  // ESC and one byte more
-        if (byte == '[' || byte == 'O') {
+        if (byte == '[' || byte == 'O' || opens_control_string(byte)) {
             p.push_back(static_cast<char>(byte));
             return true;
         }
@@ -133,6 +160,13 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
         if (byte >= 0x20 && byte <= 0x7F) return true;  // Alt with a key: not a key here
         keys.push_back(KEY_ESC);                         // ESC, then a key of its own
         return false;
+    }
+
+    if (opens_control_string(static_cast<unsigned char>(p[1]))) return feed_control_string(p, byte);
+    if (p.starts_with(X10_MOUSE)) {
+        p.push_back(static_cast<char>(byte));
+        if (p.size() == X10_MOUSE_LENGTH) p.clear();
+        return true;
     }
 
     if (p == "\x1b[" && byte == '[') {
@@ -146,6 +180,7 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
     }
     if (byte >= 0x40 && byte <= 0x7E) {  // the final byte
         p.push_back(static_cast<char>(byte));
+        if (p == X10_MOUSE) return true;  // its three bytes follow
         bool broken = p.find('\x7f') != std::string::npos;
         std::uint8_t scan = broken ? 0 : scan_of_sequence(p);
         if (scan != 0) push_extended(keys, scan);
@@ -161,7 +196,7 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
 }  // namespace
 
 void decode_key_timeout(KeyDecoder& decoder, std::int64_t now_us, std::deque<std::uint8_t>& keys) {
-    if (decoder.pending.empty() || now_us - decoder.last_byte_us < ESC_TIMEOUT_US) return;
+    if (decoder.pending.empty() || now_us - decoder.last_byte_us < decoder.esc_timeout_us) return;
     if (decoder.pending.size() == 1 && decoder.pending[0] == ESC) keys.push_back(KEY_ESC);
     decoder.pending.clear();
 }
@@ -179,7 +214,7 @@ void decode_key_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t 
 
 std::int64_t key_decoder_deadline_us(const KeyDecoder& decoder) {
     if (decoder.pending.empty()) return -1;
-    return decoder.last_byte_us + ESC_TIMEOUT_US;
+    return decoder.last_byte_us + decoder.esc_timeout_us;
 }
 
 void reset_key_decoder(KeyDecoder& decoder) { decoder.pending.clear(); }

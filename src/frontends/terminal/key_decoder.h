@@ -2,9 +2,10 @@
 //
 // Arrows, Home, End and the like come as escape sequences that start with
 // the same byte as the ESC key. A sequence arrives in one burst, so an ESC
-// that nothing follows within ESC_TIMEOUT_US is the ESC key itself. The
-// decoder is plain data fed with bytes and their arrival time, so that it
-// can be tested without a terminal.
+// that nothing follows within esc_timeout_us is the ESC key itself. What the
+// terminal sends that is not a key (mouse reports, answers to queries) is
+// dropped whole. The decoder is plain data fed with bytes and their arrival
+// time, so that it can be tested without a terminal.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +15,17 @@
 
 namespace kroupel {
 
+// The wait for the rest of a sequence: short on a local terminal, longer
+// when the bytes come over a network, where a sequence may arrive in pieces.
 inline constexpr std::int64_t ESC_TIMEOUT_US = 15000;
+inline constexpr std::int64_t ESC_TIMEOUT_OVER_SSH_US = 50000;
 
 struct KeyDecoder {
-    std::string pending;  // an unfinished escape or UTF-8 sequence
+    // An unfinished sequence: escape (at most 16 bytes kept, or only the
+    // opening of a control string) or UTF-8.
+    std::string pending;
     std::int64_t last_byte_us = 0;
+    std::int64_t esc_timeout_us = ESC_TIMEOUT_US;
 };
 
 // Decodes bytes that arrived at now_us; appends the key codes to keys
@@ -26,7 +33,7 @@ struct KeyDecoder {
 void decode_key_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t now_us,
                       std::deque<std::uint8_t>& keys);
 
-// Ends a sequence that has waited ESC_TIMEOUT_US for its next byte: a lone
+// Ends a sequence that has waited esc_timeout_us for its next byte: a lone
 // ESC becomes the ESC key, anything else is dropped.
 void decode_key_timeout(KeyDecoder& decoder, std::int64_t now_us, std::deque<std::uint8_t>& keys);
 

@@ -25,11 +25,19 @@ constexpr const char* HELP =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+constexpr const char* TERMINAL_HELP =
+    "\n"
+    "The terminal needs 80x25 and cursor addressing. ESCDELAY (milliseconds,\n"
+    "0 to 10000) sets how long a lone ESC waits for the rest of an arrow\n"
+    "key's bytes: 15 ms by default, 50 ms over ssh (SSH_TTY or\n"
+    "SSH_CONNECTION set).\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
         std::fputs(HELP, stdout);
+        std::fputs(TERMINAL_HELP, stdout);
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {

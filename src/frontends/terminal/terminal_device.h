@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string>
 
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
 #include "frontends/terminal/cell_style.h"
+#include "frontends/terminal/cursor_motion.h"
+#include "frontends/terminal/pen_change.h"
 #include "frontends/terminal/key_decoder.h"
 
 namespace kroupel {
@@ -38,6 +41,8 @@ public:
     [[noreturn]] void end_program(int code) override;
 
 private:
+    // One line on standard error, then exit code 1.
+    [[noreturn]] static void refuse_terminal_type(const char* why);
     void set_up_colors();
     void handle_signals();
     // Sleeps in the kernel until key bytes, a signal or timeout_us (-1: no
@@ -54,8 +59,14 @@ private:
     void show_size_message();
     void suspend();
     void redraw_all();
+    void set_up_drawing();
+    // After ncurses has written: attributes normal, cursor anywhere.
+    void forget_terminal_state();
     void draw(const Screen& screen);
+    bool joins_run(const Screen& screen, int row, int last, int column) const;
     void draw_cell(int column, int row, const Cell& cell);
+    void move_to(int row, int column);
+    void send_drawn_bytes();
     void show_cursor(const Screen& screen);
     void stop_time();
     void restart_time();
@@ -75,7 +86,8 @@ private:
     bool cursor_look_known_ = false;
     CursorLook cursor_look_ = CursorLook::Bar;
 
-    int rows_ = 0, columns_ = 0;
+    int rows_ = 0, columns_ = 0;  // the terminal's own size; ncurses gets at most 81x26
+    bool resize_failed_ = false;
     bool in_terminal_ = false;
     bool restored_ = false;
     bool unicode_ = false;
@@ -84,6 +96,19 @@ private:
     const char* cursor_style_ = nullptr;  // terminfo Ss, Se
     const char* cursor_style_reset_ = nullptr;
     bool cursor_style_used_ = false;
+
+    // The terminal as the device's drawing left it: the cursor (from 0; -1
+    // when not known) and the attributes and colours last set.
+    std::string drawn_;  // the bytes of the update being drawn
+    CursorMotions motions_;
+    int cursor_row_ = -1, cursor_column_ = -1;
+    Pen pen_;
+    PenStrings pen_strings_;
+    bool own_pen_changes_ = false;
+    bool last_cell_scrolls_ = false;
+    const char* margin_off_ = nullptr;  // terminfo rmam, smam
+    const char* margin_on_ = nullptr;
+    bool moves_in_attributes_ = false;
 
     std::int64_t paused_total_us_ = 0;
     std::int64_t paused_since_us_ = 0;

@@ -70,6 +70,7 @@ TEST(KeyDecoder, KnownSequencesBecomeExtendedKeys) {
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     const std::string long_one = "\x1b[" + std::string(40, '1') + "~";
+    const std::string long_string = "\x1b]" + std::string(5000, 'a') + "\x07";
     const std::string_view cases[] = {
         "\x1b[1;5A",   // Ctrl-Up
         "\x1b[24~",    // F12
@@ -81,6 +82,20 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
         "\x1b[[Z",
         "\x1b[E",      // the middle of the keypad
         long_one,
+        "\x1b[<0;10;20M",  // mouse reports: SGR
+        "\x1b[M !!",       // X10: ESC [ M and three bytes of button, column and row
+        "\x1b[M#AN",       // a third byte that reads as A (yes) at the quit box
+        "\x1b[M\x1b\r\x7f", // the three bytes may be anything
+        "\x1b[M\xff\xc3\xa1",
+        "\x1b]11;rgb:0000/0000/0000\x07",  // OSC, the background colour, ended by BEL
+        "\x1b]11;rgb:0000/0000/0000\x1b\\",  // or by ST
+        "\x1b]2;titulek á\r\n\x7f\x1b\\",   // any bytes inside
+        "\x1bP>|xterm(388)\x1b\\",        // DCS: the terminal's name and version
+        "\x1bP1$r0m\x1b\\",
+        "\x1b_Gi=1;OK\x1b\\",             // APC
+        "\x1b^zprava\x1b\\",              // PM
+        "\x1bXstart\x07",                 // SOS
+        long_string,
     };
     for (std::string_view bytes : cases) {
         EXPECT_EQ(decode_all(bytes), Codes{}) << testing::PrintToString(bytes);
@@ -118,6 +133,13 @@ TEST(KeyDecoder, TimingDecidesBetweenEscPlusKeyAndASequence) {
         {"a sequence left unfinished", {{0, "\x1b["}, {20000, "A"}}, {'A'}},
         {"a sequence broken by Enter", {{0, "\x1b[1\r"}}, {13}},
         {"a sequence broken by ESC", {{0, "\x1b[1\x1b[C"}}, ext(SCAN_RIGHT)},
+        {"a mouse report in pieces", {{0, "\x1b[M"}, {1000, " A"}, {2000, "Nk"}}, {'k'}},
+        {"a mouse report left unfinished", {{0, "\x1b[M A"}, {20000, "k"}}, {'k'}},
+        {"a string in pieces", {{0, "\x1b]11;rgb:00"}, {1000, "00/0000"}, {2000, "\x1b"}, {3000, "\\k"}},
+         {'k'}},
+        {"a string left unfinished", {{0, "\x1b]11;rgb:00"}, {20000, "k"}}, {'k'}},
+        {"a string ended by another sequence", {{0, "\x1b]11;rgb\x1b[A"}}, ext(SCAN_UP)},
+        {"a string ended by ESC ESC, read as anywhere else", {{0, "\x1bPabc\x1b\x1b"}}, {27, 27}},
     };
     for (const Case& c : cases) {
         KeyDecoder decoder;
@@ -130,6 +152,74 @@ TEST(KeyDecoder, TimingDecidesBetweenEscPlusKeyAndASequence) {
         decode_key_timeout(decoder, last + ESC_TIMEOUT_US, keys);
         EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes) << c.name;
         EXPECT_TRUE(decoder.pending.empty()) << c.name;
+    }
+}
+
+TEST(KeyDecoder, TheWaitForTheRestOfASequenceIsTheDecodersOwn) {
+    // Over ssh a sequence may arrive in pieces 17 ms or more apart.
+    struct Case {
+        std::int64_t timeout_us;
+        std::int64_t gap_us;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {ESC_TIMEOUT_US, 17000, {27, '[', 'A'}},
+        {ESC_TIMEOUT_OVER_SSH_US, 17000, ext(SCAN_UP)},
+        {ESC_TIMEOUT_OVER_SSH_US, 49000, ext(SCAN_UP)},
+        {ESC_TIMEOUT_OVER_SSH_US, 50000, {27, '[', 'A'}},
+        {0, 1, {27, '[', 'A'}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        decoder.esc_timeout_us = c.timeout_us;
+        std::deque<std::uint8_t> keys;
+        decode_key_bytes(decoder, "\x1b", 0, keys);
+        EXPECT_EQ(key_decoder_deadline_us(decoder), c.timeout_us);
+        decode_key_bytes(decoder, "[A", c.gap_us, keys);
+        decode_key_timeout(decoder, c.gap_us + c.timeout_us, keys);
+        EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes) << c.timeout_us << " " << c.gap_us;
+    }
+}
+
+TEST(KeyDecoder, AFloodIsDecodedInOnePassWithBoundedState) {
+    // A quarter of a megabyte of each kind in reads of 4 KiB, as the terminal
+    // device reads it; the decoder keeps at most a short sequence however
+    // long the flood.
+    const std::size_t FLOOD = 1 << 18;
+    std::string report_flood;
+    while (report_flood.size() < FLOOD) report_flood += "\x1b[M !!\x1b[<0;1;1m";
+    std::string arrows;
+    while (arrows.size() < FLOOD) arrows += "\x1b[D";
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::size_t codes;  // how many come out before the key after the flood
+    };
+    const Case cases[] = {
+        {"one endless sequence", "\x1b[" + std::string(FLOOD, '1') + "A", 0},
+        {"one endless string", "\x1b]" + std::string(FLOOD, 'a') + "\x07", 0},
+        {"mouse reports", report_flood, 0},
+        {"arrows: every one a key", arrows, arrows.size() / 3 * 2},
+        {"letters", std::string(FLOOD, 'x'), FLOOD},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        std::deque<std::uint8_t> keys;
+        std::size_t codes = 0;
+        std::string_view rest = c.bytes;
+        std::int64_t now = 0;
+        while (!rest.empty()) {
+            std::string_view read = rest.substr(0, 4096);
+            decode_key_bytes(decoder, read, now += 10, keys);
+            rest.remove_prefix(read.size());
+            ASSERT_LE(decoder.pending.size(), 16u) << c.what;
+            codes += keys.size();  // taken away at once, as the device does
+            keys.clear();
+        }
+        EXPECT_EQ(codes, c.codes) << c.what;
+        decode_key_bytes(decoder, "k", now += 10, keys);
+        ASSERT_FALSE(keys.empty()) << c.what;
+        EXPECT_EQ(keys.back(), 'k') << c.what;
     }
 }
 

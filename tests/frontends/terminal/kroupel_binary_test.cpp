@@ -79,6 +79,7 @@ TEST(KroupelBinary, CommandLine) {
     };
     const Case cases[] = {
         {{"--help"}, "exit 0", "usage: kroupel", ""},
+        {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
         {{"play"}, "exit 2", "", "usage: kroupel"},
@@ -109,6 +110,64 @@ TEST(KroupelBinary, NeedsATerminalOnBothInputAndOutput) {
         EXPECT_TRUE(child.wait_for_output("must be a terminal")) << redirect;
         EXPECT_EQ(child.output().find("\x1b["), std::string::npos) << redirect;  // drew nothing
     }
+}
+
+TEST(KroupelBinary, RefusesTerminalTypesItCannotDrawOnAndLeavesTheTerminalAsItWas) {
+    struct Case {
+        std::string term;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"dumb", "kroupel: cannot move the cursor on the terminal type \"dumb\"\r\n"},
+        {"no-such-terminal", "kroupel: cannot use the terminal type \"no-such-terminal\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        testing::PtyOptions options;
+        options.term = c.term;
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        std::optional<int> status = child.wait_exit();
+        ASSERT_TRUE(status) << c.term;
+        EXPECT_EQ(testing::describe_status(*status), "exit 1") << c.term;
+        EXPECT_TRUE(child.wait_for_output(c.said)) << c.term;
+        EXPECT_EQ(child.output(), c.said) << c.term;  // that one line and nothing drawn
+        termios modes = child.modes();
+        EXPECT_TRUE(modes.c_lflag & ECHO) << c.term;
+        EXPECT_TRUE(modes.c_lflag & ICANON) << c.term;
+        EXPECT_TRUE(modes.c_oflag & ONLCR) << c.term;
+    }
+}
+
+TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
+    testing::PtyChild child({KROUPEL_BINARY});
+    ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou kl", 0, 5000));
+    // A key during the title's slide is flushed: press until the menu shows.
+    bool menu = false;
+    for (int tries = 0; tries < 10 && !menu; ++tries) {
+        std::size_t mark = child.mark();
+        child.send(" ");
+        menu = child.wait_for_output("(c) MELDANIX 1992", mark, 500);
+    }
+    ASSERT_TRUE(menu);
+    // Each screen flushes the keys typed before it was drawn: give it time.
+    child.pass_time(100);
+    std::size_t mark = child.mark();
+    child.send("\x1b[F\r");  // End, Enter: KONEC
+    ASSERT_TRUE(child.wait_for_output("Jsi si jist", mark));
+    child.pass_time(100);
+    // A click whose third byte reads as A, and strings with an A inside.
+    child.send("\x1b[M#AN\x1b]2;Ahoj\x07\x1bPa\x1b\\\x1b_A\x1b\\");
+    EXPECT_EQ(child.wait_exit(300), std::nullopt) << "quit by a mouse click";
+    // The box still waits for its answer; after N it comes again, and A quits.
+    child.send("n");
+    child.pass_time(200);
+    mark = child.mark();
+    child.send("\x1b[F\r");
+    EXPECT_TRUE(child.wait_for_output("Jsi si jist", mark));
+    child.pass_time(100);
+    child.send("a");
+    std::optional<int> status = child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
 TEST(KroupelBinary, StartsWithTheTitleAndEndsOnSigtermWithTheTerminalRestored) {

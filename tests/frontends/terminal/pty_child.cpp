@@ -27,12 +27,15 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
     for (char** entry = environ; *entry != nullptr; ++entry) {
         std::string_view e = *entry;
         bool replaced = e.starts_with("TERM=") || e.starts_with("LANG=") || e.starts_with("LC_") ||
-                        e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=");
+                        e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=") ||
+                        e.starts_with("ESCDELAY=") || e.starts_with("SSH_TTY=") ||
+                        e.starts_with("SSH_CONNECTION=");
         if (!replaced) env.emplace_back(e);
     }
     env.push_back("TERM=" + options.term);
     env.push_back("LANG=" + options.locale);
     env.push_back("LC_ALL=" + options.locale);
+    env.insert(env.end(), options.environment.begin(), options.environment.end());
     return env;
 }
 
@@ -51,10 +54,16 @@ std::int64_t milliseconds_since(std::chrono::steady_clock::time_point start) {
 
 void set_cloexec(int fd) { fcntl(fd, F_SETFD, FD_CLOEXEC); }
 
-// In the child, before exec: no core files from SIGQUIT, signals as a shell leaves them.
-void prepare_program() {
+// In the child, before exec: no core files from SIGQUIT, signals as a shell
+// leaves them, and the memory limit if one is asked for.
+void prepare_program(const PtyOptions& options) {
     rlimit no_core{0, 0};
     setrlimit(RLIMIT_CORE, &no_core);
+    if (options.address_space_kb > 0) {
+        rlim_t bytes = rlim_t(options.address_space_kb) * 1024;
+        rlimit address_space{bytes, bytes};
+        setrlimit(RLIMIT_AS, &address_space);
+    }
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE})
         signal(sig, SIG_DFL);
 }
@@ -92,7 +101,7 @@ PtyChild::PtyChild(const std::vector<std::string>& argv, const PtyOptions& optio
         }
         if (options.job_control) close(pid_pipe[0]);
         if (!options.job_control) {
-            prepare_program();
+            prepare_program(options);
             execve(args[0], args.data(), env.data());
             _exit(127);
         }
@@ -104,7 +113,7 @@ PtyChild::PtyChild(const std::vector<std::string>& argv, const PtyOptions& optio
             setpgid(0, 0);
             signal(SIGTTOU, SIG_IGN);
             tcsetpgrp(STDIN_FILENO, getpid());
-            prepare_program();
+            prepare_program(options);
             execve(args[0], args.data(), env.data());
             _exit(127);
         }

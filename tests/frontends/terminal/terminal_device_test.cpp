@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -112,6 +113,10 @@ TEST(TerminalDevice, KeysArriveAsDosKeyCodes) {
         {"\x1b[24~k", {'k'}},
         {"\xff\x80\xc3k", {'k'}},    // broken bytes
         {"\x1b[A\x1b[B", {0, 72, 0, 80}},
+        {"\x1b[M#ANk", {'k'}},      // a mouse click, X10 style
+        {"\x1b[<0;12;5Mk", {'k'}},  // and SGR style
+        {"\x1b]11;rgb:0000/0000/0000\x07k", {'k'}},  // the terminal's background colour
+        {"\x1bP>|xterm(388)\x1b\\k", {'k'}},         // and its name
     };
     Probe probe;
     probe.expect_ready();
@@ -136,6 +141,192 @@ TEST(TerminalDevice, LoneEscArrivesWithin30Ms) {
         // An arrow right after it is still an arrow.
         probe.child.send("\x1b[D");
         EXPECT_EQ(probe.keys(2), (std::vector<int>{0, 75}));
+    }
+}
+
+TEST(TerminalDevice, TheWaitForTheRestOfASequenceFollowsEscdelayAndSsh) {
+    struct Case {
+        std::vector<std::string> environment;
+        int gap_ms;  // between ESC and the rest of an Up arrow
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {{}, 60, {27, '[', 'A'}},  // locally the wait is short
+        {{"SSH_CONNECTION=10.0.0.1 50000 10.0.0.2 22"}, 20, {0, 72}},
+        {{"SSH_TTY=/dev/pts/9"}, 20, {0, 72}},
+        {{"ESCDELAY=300", "SSH_TTY=/dev/pts/9"}, 120, {0, 72}},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.environment = c.environment;
+        Probe probe(options);
+        probe.expect_ready();
+        probe.child.send("\x1b");
+        probe.child.pass_time(c.gap_ms);
+        probe.child.send("[A");
+        EXPECT_EQ(probe.keys(c.codes.size()), c.codes) << ::testing::PrintToString(c.environment);
+    }
+
+    // Over ssh a lone ESC is the ESC key after 50 ms.
+    PtyOptions options = probe_options();
+    options.environment = {"SSH_TTY=/dev/pts/9"};
+    Probe probe(options);
+    probe.expect_ready();
+    auto sent = std::chrono::steady_clock::now();
+    probe.child.send("\x1b");
+    EXPECT_EQ(probe.keys(1), std::vector<int>{27});
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(45));
+}
+
+TEST(TerminalDevice, HugeSizesNeitherCrashNorTakeMemory) {
+    PtyOptions options = probe_options();
+#ifndef __SANITIZE_ADDRESS__
+    // ulimit -v 1500000: a copy of every cell of a huge screen would not fit.
+    // (The sanitizer reserves far more address space than that for itself.)
+    options.address_space_kb = 1500000;
+#endif
+    Probe probe(options);
+    probe.expect_ready();
+    struct Case {
+        int rows, columns;
+        std::string_view shown;  // from the resize on
+    };
+    const Case cases[] = {
+        {65535, 65535, "KEY PROBE"},
+        {4000, 4000, "KEY PROBE"},
+        {10, 65535, "Terminal too small: 65535x10"},
+        {65535, 10, "Terminal t"},
+        {1, 1, "T"},
+        {30, 100, "KEY PROBE"},
+        {25, 80, "KEY PROBE"},
+    };
+    for (const Case& c : cases) {
+        std::size_t mark = probe.child.mark();
+        probe.child.resize(c.rows, c.columns);
+        EXPECT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.columns << "x" << c.rows;
+        if (c.shown == "KEY PROBE") {
+            probe.child.send("a");  // and the program goes on
+            EXPECT_EQ(probe.keys(1), std::vector<int>{'a'}) << c.columns << "x" << c.rows;
+        }
+    }
+    probe.child.send("\x18");
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
+    expect_modes_restored(probe.child.modes());
+}
+
+// The cells a terminal of the given size shows after the output: just the
+// sequences that ncurses sends for the probe's screen (moves, erasing,
+// repeats, insert and delete), colours ignored, a UTF-8 character a cell.
+std::vector<std::string> screen_after(std::string_view output, int rows, int columns) {
+    std::vector<std::vector<std::string>> cells(std::size_t(rows),
+                                                std::vector<std::string>(std::size_t(columns), " "));
+    int row = 0, column = 0;
+    std::string last = " ";
+    auto put = [&](const std::string& glyph) {
+        if (column >= columns) {  // a wrap is deferred to the next character
+            column = 0;
+            row = std::min(row + 1, rows - 1);
+        }
+        cells[std::size_t(row)][std::size_t(column++)] = glyph;
+        last = glyph;
+    };
+    for (std::size_t i = 0; i < output.size();) {
+        unsigned char byte = static_cast<unsigned char>(output[i]);
+        if (byte == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < output.size() && !(output[end] >= 0x40 && output[end] <= 0x7e)) ++end;
+            if (end >= output.size()) break;
+            std::string_view body = output.substr(i + 2, end - i - 2);
+            std::vector<int> numbers;
+            if (!body.empty() && body[0] != '?') {
+                std::size_t from = 0;
+                while (from <= body.size()) {
+                    std::size_t to = std::min(body.find(';', from), body.size());
+                    std::string_view number = body.substr(from, to - from);
+                    numbers.push_back(number.empty() ? 0 : std::stoi(std::string(number)));
+                    from = to + 1;
+                }
+            }
+            auto n = [&](std::size_t k, int fallback) {
+                return k < numbers.size() && numbers[k] > 0 ? numbers[k] : fallback;
+            };
+            auto& line = cells[std::size_t(row)];
+            switch (output[end]) {
+                case 'H': case 'f': row = n(0, 1) - 1; column = n(1, 1) - 1; break;
+                case 'A': row -= n(0, 1); break;
+                case 'B': row += n(0, 1); break;
+                case 'C': column += n(0, 1); break;
+                case 'D': column -= n(0, 1); break;
+                case 'G': column = n(0, 1) - 1; break;
+                case 'd': row = n(0, 1) - 1; break;
+                case 'K': for (int c = column; c < columns; ++c) line[std::size_t(c)] = " "; break;
+                case 'J':
+                    for (auto& r : cells) for (auto& cell : r) cell = " ";
+                    break;
+                case 'X': for (int c = column; c < std::min(columns, column + n(0, 1)); ++c) line[std::size_t(c)] = " "; break;
+                case 'b': for (int k = n(0, 1); k > 0; --k) put(last); break;
+                case '@': line.insert(line.begin() + column, std::size_t(n(0, 1)), " "); line.resize(std::size_t(columns)); break;
+                case 'P': line.erase(line.begin() + column, line.begin() + std::min(columns, column + n(0, 1))); line.resize(std::size_t(columns), " "); break;
+                default: break;  // colours, modes, the cursor's look
+            }
+            row = std::clamp(row, 0, rows - 1);
+            column = std::clamp(column, 0, columns);
+            i = end + 1;
+        } else if (byte == 0x1b) {
+            i += 3;  // ESC ( B and the like
+        } else if (byte == '\r') {
+            column = 0;
+            ++i;
+        } else if (byte == '\n') {
+            row = std::min(row + 1, rows - 1);
+            ++i;
+        } else if (byte == '\b') {
+            column = std::max(0, column - 1);
+            ++i;
+        } else if (byte < 0x20) {
+            ++i;
+        } else {
+            std::size_t length = byte >= 0xf0 ? 4 : byte >= 0xe0 ? 3 : byte >= 0xc0 ? 2 : 1;
+            put(std::string(output.substr(i, length)));
+            i += length;
+        }
+    }
+    std::vector<std::string> lines;
+    for (const auto& r : cells) {
+        std::string text;
+        for (const auto& cell : r) text += cell;
+        lines.push_back(text);
+    }
+    return lines;
+}
+
+TEST(TerminalDevice, ALargerTerminalShowsTheScreenAtItsTopLeftWhateverItsType) {
+    // ansi has no deferred wrap after the last column (xenl): ncurses must
+    // not take column 80 for its right margin when the window is wider.
+    for (const char* term : {"xterm-256color", "ansi", "vt100"}) {
+        PtyOptions options = probe_options();
+        options.term = term;
+        options.rows = 30;
+        options.columns = 100;
+        Probe probe(options);
+        probe.expect_ready();
+        std::size_t mark = probe.child.mark();
+        probe.child.send("q");
+        probe.keys(1);
+        EXPECT_TRUE(probe.child.wait_for_output("113", mark)) << term;
+        probe.child.pass_time(50);
+        std::vector<std::string> screen = screen_after(probe.child.output(), 30, 100);
+        EXPECT_EQ(screen[0].substr(0, 12), "  KEY PROBE ") << term;
+        EXPECT_EQ(screen[2].substr(0, 5), "113  ") << term;  // the key, in row 3
+        EXPECT_TRUE(screen[24].starts_with("  Ctrl-X ends ╔═╗ á")) << term << ": " << screen[24];
+        for (int row = 0; row < 30; ++row) {
+            std::string right = row < 25 ? screen[std::size_t(row)].substr(screen[std::size_t(row)].size() - 20)
+                                         : screen[std::size_t(row)];
+            EXPECT_EQ(right.find_first_not_of(' '), std::string::npos)
+                << term << " row " << row + 1 << ": " << screen[std::size_t(row)];
+        }
     }
 }
 

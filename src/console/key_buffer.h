@@ -1,0 +1,40 @@
+// The keyboard buffer of the PC: 15 keys, an extended key (0 and its scan
+// code) taking one place. A key typed while it is full is lost, so keys held
+// down or pasted cost the program at most 15 reads, and an ESC typed behind
+// them is not kept waiting for the whole backlog.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+namespace kroupel {
+
+inline constexpr std::size_t KEY_BUFFER_KEYS = 15;
+
+class KeyBuffer {
+public:
+    // Takes the codes that arrived, oldest first, and empties arrived. A key
+    // that finds the buffer full is dropped with both its codes.
+    void take(std::deque<std::uint8_t>& arrived);
+    bool empty() const { return codes_.empty(); }
+    // The oldest code; reading the 0 of an extended key frees its place, and
+    // its scan code comes with the next read.
+    std::uint8_t read();
+    // Keys holding a place.
+    std::size_t keys() const { return keys_; }
+
+private:
+    std::deque<std::uint8_t> codes_;
+    std::size_t keys_ = 0;
+    bool scan_code_first_ = false;   // codes_ starts with a scan code whose 0 was read
+    bool scan_code_to_come_ = false;  // the last code taken was the 0 of an extended key
+    bool keeping_scan_code_ = false;  // and that key found room
+};
+
+// Keeps only the first `keys` keys of codes (an extended key counting once).
+// A device that holds decoded keys between two pumps uses it with
+// KEY_BUFFER_KEYS: more could never find room in the console's buffer.
+void keep_first_keys(std::deque<std::uint8_t>& codes, std::size_t keys);
+
+}  // namespace kroupel
