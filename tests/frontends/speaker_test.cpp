@@ -37,18 +37,6 @@ void sleep_until_us(std::int64_t time_us) {
     if (time_us > now) std::this_thread::sleep_for(std::chrono::microseconds(time_us - now));
 }
 
-// Sleeps as the terminal device does: waking for the speaker when it asks to.
-void sleep_serviced(Speaker& speaker, std::int64_t until_us, std::int64_t paused_us = 0) {
-    for (;;) {
-        std::int64_t now = clock_us() - paused_us;
-        if (now >= until_us) return;
-        std::int64_t interval = speaker.service_interval_us();
-        std::int64_t wake = interval < 0 ? until_us : std::min(until_us, now + interval);
-        sleep_until_us(wake + paused_us);
-        speaker.service(clock_us() - paused_us);
-    }
-}
-
 // The console's clock: a call made less than 5 ms after the end of a delay
 // carries the end of the delay as its time stamp, and the next delay is
 // counted from there (src/console/console.cpp).
@@ -66,15 +54,15 @@ struct Step {
     int delay_ms;
 };
 
-// Plays the steps the way the program does: a tone call, then a delay.
+// Plays the steps the way the program does: a tone call, then a delay in
+// which nothing is done for the speaker.
 void play(Speaker& speaker, ProgramClock& clock, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         std::int64_t stamp = clock.now_us();
         if (step.hz > 0) speaker.tone_start(unsigned(step.hz), stamp);
         if (step.hz == 0) speaker.tone_stop(stamp);
-        speaker.service(clock_us());
         std::int64_t end = clock.now_us() + step.delay_ms * 1000;
-        sleep_serviced(speaker, end);
+        sleep_until_us(end);
         clock.last_delay_end_us = end;
     }
 }
@@ -140,72 +128,99 @@ protected:
     std::string recording_;
 };
 
-TEST_F(SpeakerOnDisk, RecordingHasEveryToneAsLongAsHeldAndNothingOnStderr) {
+// SDL's disk driver takes samples a per cent or two faster or slower than
+// the nominal rate (it sleeps whole milliseconds): the tones must be as long
+// as held at its real rate, which the tones themselves show.
+void expect_lengths_at_one_rate(const std::vector<RecordedTone>& found,
+                                const std::vector<double>& asked_ms) {
+    ASSERT_EQ(found.size(), asked_ms.size());
+    double found_frames = 0, asked = 0;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        found_frames += found[i].length_frames();
+        asked += asked_ms[i];
+    }
+    double frames_per_ms = found_frames / asked;
+    EXPECT_NEAR(frames_per_ms, SAMPLE_RATE / 1000.0, SAMPLE_RATE / 1000.0 * 0.03);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        EXPECT_NEAR(found[i].length_frames() / frames_per_ms, asked_ms[i], 1.0) << i;
+}
+
+TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr) {
     StderrCapture stderr_capture;
-    struct Asked {
-        double length_ms;
-        unsigned hz;
-    };
-    std::vector<Asked> asked = {{10, 440}, {50, 740}, {60, 300}, {40, 523}, {80, 200}};
+    std::vector<double> asked_ms = {30, 30, 10, 50, 60, 40, 80};
+    std::vector<unsigned> asked_hz = {400, 800, 440, 740, 300, 523, 200};
     {
+        // The first tones come at once, while the device still opens.
         Speaker speaker;
-        ASSERT_TRUE(wait_until_ready(speaker));
-        EXPECT_EQ(speaker.service_interval_us(), -1);  // nothing to play yet
         ProgramClock clock;
-        // A click, then 740 Hz running straight into 300 Hz, then two more.
-        play(speaker, clock, {{-1, 20}, {440, 10}, {0, 30}, {740, 50}, {0, 0}, {300, 60},
-                              {0, 30}, {523, 40}, {0, 30}, {200, 80}, {0, 0}});
-        EXPECT_GT(speaker.service_interval_us(), 0);
-        play(speaker, clock, {{-1, 70}});  // until the last tone has been played
+        // Two slide steps, a click, then 740 Hz running straight into
+        // 300 Hz, then two more.
+        play(speaker, clock, {{400, 30}, {0, 0}, {800, 30}, {0, 20}, {440, 10}, {0, 30},
+                              {740, 50}, {0, 0}, {300, 60}, {0, 30}, {523, 40}, {0, 30},
+                              {200, 80}, {0, 0}});
+        EXPECT_TRUE(speaker.ready());
+        play(speaker, clock, {{-1, 300}});  // until the last tone has been played
     }
     EXPECT_EQ(stderr_capture.finish(), "");
 
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
-    ASSERT_EQ(found.size(), asked.size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(found[i].length_frames() * 1000 / SAMPLE_RATE, asked[i].length_ms, 1.0);
-        EXPECT_NEAR(found[i].hz, asked[i].hz, asked[i].hz * 0.01);
-    }
+    expect_lengths_at_one_rate(found, asked_ms);
+    for (std::size_t i = 0; i < std::min(found.size(), asked_hz.size()); ++i)
+        EXPECT_NEAR(found[i].hz, asked_hz[i], asked_hz[i] * 0.01) << i;
 }
 
-TEST_F(SpeakerOnDisk, IdleDeviceIsParkedAndPausedTimeIsSilent) {
+TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsItsLength) {
     {
         Speaker speaker;
         ASSERT_TRUE(wait_until_ready(speaker));
-        // Parked: SDL's thread writes nothing more (it would 4 KiB every 43 ms).
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        long parked_size = file_size(recording_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(120));
-        EXPECT_EQ(file_size(recording_), parked_size);
+        // SDL's thread writes 2 KiB every 21 ms while it runs; after a second
+        // of silence it writes nothing more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+        long asleep_size = file_size(recording_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        EXPECT_EQ(file_size(recording_), asleep_size);
 
-        // A tone held through a pause of the program's time sounds before and
-        // after it, and the speaker asks for no service meanwhile.
+        ProgramClock clock;
+        play(speaker, clock, {{200, 10}, {0, 100}});
+        EXPECT_GT(file_size(recording_), asleep_size);
+    }
+    std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].length_frames() * 1000 / SAMPLE_RATE, 10, 0.5);
+    EXPECT_NEAR(found[0].hz, 200, 2);
+}
+
+TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
+    {
+        Speaker speaker;
+        ASSERT_TRUE(wait_until_ready(speaker));
+        // 440 Hz for 90 ms of the program's time, which stands still for
+        // 300 ms after the first 50 (long enough for the device to sleep).
         std::int64_t start = clock_us();
         speaker.tone_start(440, start);
-        sleep_serviced(speaker, start + 50'000);
+        sleep_until_us(start + 50'000);
         speaker.pause();
-        EXPECT_EQ(speaker.service_interval_us(), -1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
         std::int64_t paused_us = clock_us() - start - 50'000;
         speaker.resume(start + 50'000);
-        sleep_serviced(speaker, start + 90'000, paused_us);
+        sleep_until_us(start + 90'000 + paused_us);
         speaker.tone_stop(start + 90'000);
-        sleep_serviced(speaker, start + 150'000, paused_us);
+        sleep_until_us(start + 200'000 + paused_us);
     }
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
     ASSERT_EQ(found.size(), 2u);
     for (const RecordedTone& tone : found) EXPECT_NEAR(tone.hz, 440, 4);
-    // After the pause, the tone sounds from a moment before the time it
-    // stood still at (what was queued then was dropped) to its stop.
-    EXPECT_NEAR(found[1].length_frames() * 1000 / SAMPLE_RATE, 43, 3.5);
+    double heard_ms = (found[0].length_frames() + found[1].length_frames()) * 1000 / SAMPLE_RATE;
+    EXPECT_NEAR(heard_ms, 90, 3);
+    // Silence between, where the program's time stood still (the device
+    // slept after two or three buffers of it, and the file shows no more).
+    EXPECT_GT((found[1].start_frame - found[0].end_frame) * 1000 / SAMPLE_RATE, 40);
 }
 
 TEST_F(SpeakerOnDisk, DestructionWhileOpeningIsSafe) {
     for (int i = 0; i < 4; ++i) {
         Speaker speaker;
         speaker.tone_start(440, clock_us());
-        speaker.service(clock_us());
     }
     Speaker opened;
     EXPECT_TRUE(wait_until_ready(opened));
@@ -217,18 +232,12 @@ TEST(Speaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
     {
         Speaker speaker;
         speaker.tone_start(440, clock_us());
-        // Opening fails quickly; from then on nothing is asked for.
-        std::int64_t give_up = clock_us() + 2'000'000;
-        while (speaker.service_interval_us() >= 0 && clock_us() < give_up) {
-            speaker.service(clock_us());
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        EXPECT_EQ(speaker.service_interval_us(), -1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(speaker.ready());
         speaker.tone_stop(clock_us());
         speaker.pause();
         speaker.resume(clock_us());
-        speaker.service(clock_us());
+        speaker.tone_start(300, clock_us());
     }
     EXPECT_EQ(stderr_capture.finish(), "");
 }

@@ -27,8 +27,10 @@ TEST(SquareWave, ToneSoundsExactlyAsLongAsHeldAtItsPitch) {
         unsigned hz;
         std::int64_t on, off;
     };
+    // 800 and 400 Hz have periods of whole frames, where rounding once put
+    // a spike of twice the amplitude into every period.
     for (Case c : {Case{440, 100, 580}, Case{740, 1000, 1960}, Case{200, 37, 24037},
-                   Case{523, 5, 4805}}) {
+                   Case{523, 5, 4805}, Case{800, 0, 9600}, Case{400, 11, 9611}}) {
         SCOPED_TRACE(c.hz);
         std::vector<std::int16_t> out = render({{c.on, c.hz}, {c.off, 0}}, c.off + 2000);
         auto tones = find_recorded_tones(out, SAMPLE_RATE);
@@ -40,15 +42,15 @@ TEST(SquareWave, ToneSoundsExactlyAsLongAsHeldAtItsPitch) {
         for (std::int64_t n = 0; n < c.on; ++n) ASSERT_EQ(out[std::size_t(n)], 0) << n;
         for (std::size_t n = std::size_t(c.off + EDGE_RAMP_FRAMES); n < out.size(); ++n)
             ASSERT_EQ(out[n], 0) << n;
+        for (std::int16_t x : out) ASSERT_LE(std::abs(x), SQUARE_AMPLITUDE);
     }
 }
 
-TEST(SquareWave, VolumeIsModerate) {
-    std::vector<std::int16_t> out = render({{0, 300}}, SAMPLE_RATE / 10);
+TEST(SquareWave, PeaksAtAboutMinus20DecibelsOfFullScale) {
+    std::vector<std::int16_t> out = render({{0, 300}, {2000, 637}}, SAMPLE_RATE / 10);
     int peak = 0;
     for (std::int16_t x : out) peak = std::max(peak, std::abs(int(x)));
-    EXPECT_GE(peak, SQUARE_AMPLITUDE - 1);
-    EXPECT_LE(peak, 32767 / 4);
+    EXPECT_NEAR(20 * std::log10(peak / 32767.0), -20.0, 0.3);
 }
 
 TEST(SquareWave, StartAndStopRampSmoothly) {

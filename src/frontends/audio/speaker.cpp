@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -20,35 +21,24 @@ namespace kroupel {
 
 namespace {
 
-// While a tone waits for the device to open, it is looked at this often.
-constexpr std::int64_t OPENING_POLL_US = 10'000;
-// 5 ms buffers: short for a short latency, and whole milliseconds, as SDL's
-// disk driver paces itself in whole milliseconds.
-constexpr Uint16 DEVICE_FRAMES = 240;
-// After opening, the device plays silence for a moment before the first tone:
-// the device (and any sound server) take their first buffers in a rush.
-constexpr auto WARM_UP = std::chrono::milliseconds(50);
+// 21 ms buffers: what sound servers hold without breaking up.
+constexpr Uint16 DEVICE_FRAMES = 1024;
+// While the program's time stands still, the device sleeps once this many
+// silent buffers have gone out (the fade is in the first).
+constexpr int HUSHED_BUFFERS_BEFORE_SLEEP = 3;
+// What the device and a sound server still hold when the program ends.
+constexpr auto FADE_BEFORE_CLOSE = std::chrono::milliseconds(80);
 // A sound server that does not answer must not hold up the end of the program.
 constexpr auto CLOSE_WAIT = std::chrono::seconds(2);
+constexpr std::int64_t NOT_STILL = std::numeric_limits<std::int64_t>::min();
 
 enum class DeviceStatus { opening, ready, failed };
 
-// What the program's thread shares with the thread that opens, parks and
-// closes the device (SDL wants a device lock released by the thread that took it).
-struct DeviceKeeper {
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::atomic<DeviceStatus> status{DeviceStatus::opening};
-    SDL_AudioDeviceID device = 0;  // set before status becomes ready
-    int device_frames = 0;
-    bool park = true;     // what the program asks for
-    bool parked = false;  // what the keeper has done
-    // Queued by the keeper before it lets SDL's audio thread go, so that the
-    // first buffer that thread takes is the program's.
-    std::vector<std::int16_t> first_samples;
-    bool quit = false;
-    bool done = false;
-};
+std::int64_t steady_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 void quiet_alsa_error(const char*, int, const char*, int, const char*, ...) {}
@@ -69,10 +59,101 @@ void quit_sdl_if_unused() {
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
+}  // namespace
+
+// What the program's thread, the keeper thread (it opens, parks and closes
+// the device: SDL wants a device lock released by the thread that took it)
+// and SDL's audio thread share. The program only ever holds `edges_mutex`
+// for a push of one edge, the audio thread for a swap of two vectors.
+struct Speaker::Shared {
+    std::mutex edges_mutex;
+    std::vector<ToneEvent> edges;  // from the program, not yet taken
+
+    // The program's clock is the steady clock less this.
+    std::atomic<std::int64_t> clock_offset_us{0};
+    // Where the program's clock stands still, or NOT_STILL.
+    std::atomic<std::int64_t> still_at_us{NOT_STILL};
+
+    std::atomic<DeviceStatus> status{DeviceStatus::opening};
+    // The keeper sleeps on `nudges` until one of these changes.
+    std::atomic<std::uint32_t> nudges{0};
+    std::atomic<bool> want_sleep{false};  // the audio thread has nothing to play
+    std::atomic<bool> want_wake{false};   // the program has something again
+    std::atomic<bool> asleep{false};      // the keeper has parked the audio thread
+    std::atomic<bool> restart{true};      // the audio thread starts afresh
+    std::atomic<bool> quit{false};
+
+    std::thread keeper;
+    std::mutex done_mutex;
+    std::condition_variable done_changed;
+    bool done = false;
+
+    // The audio thread's own.
+    ToneStream stream;
+    std::vector<ToneEvent> taken;
+    int hushed_buffers = 0;
+
+    void nudge() {
+        nudges.fetch_add(1);
+        nudges.notify_one();
+    }
+
+    bool edges_waiting() {
+        std::lock_guard lock(edges_mutex);
+        return !edges.empty();
+    }
+
+    void push(ToneEvent edge) {
+        if (status.load(std::memory_order_acquire) == DeviceStatus::failed) return;
+        {
+            std::lock_guard lock(edges_mutex);
+            edges.push_back(edge);
+        }
+        if (asleep.load() || want_sleep.load()) {
+            want_wake.store(true);
+            nudge();
+        }
+    }
+
+    void finish() {
+        std::lock_guard lock(done_mutex);
+        done = true;
+        done_changed.notify_all();
+    }
+};
+
+namespace {
+
+// SDL's audio thread asks for the next buffer.
+void fill_buffer(void* userdata, Uint8* bytes, int length) {
+    auto& s = *static_cast<Speaker::Shared*>(userdata);
+    {
+        std::lock_guard lock(s.edges_mutex);
+        s.taken.swap(s.edges);
+    }
+    for (const ToneEvent& edge : s.taken) add_tone_event(s.stream, edge.at_us, edge.hz);
+    s.taken.clear();
+
+    std::int64_t still = s.still_at_us.load();
+    bool hushed = still != NOT_STILL;
+    std::int64_t now = hushed ? still : steady_us() - s.clock_offset_us.load();
+    if (s.restart.exchange(false)) restart_tone_stream(s.stream);
+    std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(bytes),
+                                    std::size_t(length) / sizeof(std::int16_t));
+    render_tone_stream(s.stream, now, samples, hushed);
+
+    s.hushed_buffers = hushed ? s.hushed_buffers + 1 : 0;
+    bool sleep = tone_stream_idle(s.stream) || s.hushed_buffers >= HUSHED_BUFFERS_BEFORE_SLEEP;
+    if (sleep != s.want_sleep.load()) {
+        s.want_sleep.store(sleep);
+        if (sleep) s.nudge();
+    }
+}
+
 // SDL2 runs its audio thread at the buffer period even while a device is
-// paused (0.3 % of a core here). Holding the device's lock parks that thread
-// in the kernel instead; backends that feed from a thread of their own
-// (PipeWire) must not be blocked, and are only paused.
+// paused. Holding the device's lock parks that thread in the kernel instead;
+// backends that feed from a thread of their own (PipeWire, JACK) must not be
+// blocked, and are only paused.
 void set_parked(SDL_AudioDeviceID device, bool park, bool park_by_lock) {
     if (!park_by_lock)
         SDL_PauseAudioDevice(device, park ? 1 : 0);
@@ -82,219 +163,138 @@ void set_parked(SDL_AudioDeviceID device, bool park, bool park_by_lock) {
         SDL_UnlockAudioDevice(device);
 }
 
-void keep_device(std::shared_ptr<DeviceKeeper> keeper) {
+void keep_device(std::shared_ptr<Speaker::Shared> shared) {
+    Speaker::Shared& s = *shared;
     SDL_LogSetOutputFunction(quiet_sdl_log, nullptr);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // signals belong to the program
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Kroupel TOBLI");
     silence_alsa();
 
     SDL_AudioDeviceID device = 0;
-    SDL_AudioSpec obtained{};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         SDL_AudioSpec wanted{};
         wanted.freq = SAMPLE_RATE;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
         wanted.samples = DEVICE_FRAMES;
+        wanted.callback = fill_buffer;
+        wanted.userdata = &s;
+        SDL_AudioSpec obtained{};
         // No changes allowed: SDL converts to what the card takes, and a
         // recording by the disk driver is in exactly this format.
         device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
         if (device == 0) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (device == 0) {
+    if (device == 0 || s.quit.load()) {
+        if (device != 0) {
+            SDL_CloseAudioDevice(device);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
+        s.status.store(DeviceStatus::failed, std::memory_order_release);
+        {
+            std::lock_guard lock(s.edges_mutex);
+            s.edges.clear();
+        }
         quit_sdl_if_unused();
-        std::lock_guard lock(keeper->mutex);
-        keeper->status.store(DeviceStatus::failed, std::memory_order_release);
-        keeper->done = true;
-        keeper->changed.notify_all();
+        s.finish();
         return;
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     bool park_by_lock = driver == nullptr || (std::strcmp(driver, "pipewire") != 0 &&
                                               std::strcmp(driver, "jack") != 0);
-
+    s.status.store(DeviceStatus::ready, std::memory_order_release);
     SDL_PauseAudioDevice(device, 0);
-    std::unique_lock lock(keeper->mutex);
-    keeper->changed.wait_for(lock, WARM_UP, [&] { return keeper->quit; });
-    set_parked(device, true, park_by_lock);
-    keeper->parked = true;
-    keeper->device = device;
-    keeper->device_frames = obtained.samples;
-    keeper->status.store(DeviceStatus::ready, std::memory_order_release);
 
+    bool parked = false;
     for (;;) {
-        bool park = keeper->park && !keeper->quit;
-        if (park != keeper->parked) {
-            std::vector<std::int16_t> first = std::move(keeper->first_samples);
-            keeper->first_samples.clear();
-            lock.unlock();
-            SDL_ClearQueuedAudio(device);
-            if (!first.empty())
-                SDL_QueueAudio(device, first.data(), Uint32(first.size() * sizeof(std::int16_t)));
-            set_parked(device, park, park_by_lock);
-            lock.lock();
-            keeper->parked = park;
-            keeper->changed.notify_all();
-            continue;
+        std::uint32_t seen = s.nudges.load();
+        if (s.quit.load()) break;
+        bool wake = s.want_wake.exchange(false);
+        if (parked) {
+            if (wake || s.edges_waiting()) {
+                s.want_sleep.store(false);
+                s.restart.store(true);
+                s.asleep.store(false);
+                set_parked(device, false, park_by_lock);
+                parked = false;
+            } else {
+                s.nudges.wait(seen);
+            }
+        } else if (s.want_sleep.load() && !wake && !s.edges_waiting()) {
+            set_parked(device, true, park_by_lock);
+            parked = true;
+            // An edge that came meanwhile is seen on the next round.
+            s.asleep.store(true);
+        } else {
+            s.nudges.wait(seen);
         }
-        if (keeper->quit) break;
-        keeper->changed.wait(lock);
     }
-    lock.unlock();
-
+    if (parked) {
+        set_parked(device, false, park_by_lock);
+    } else if (!s.want_sleep.load()) {
+        // Something may still sound: fade it out and let the device play the
+        // fade, rather than break the sound off.
+        s.still_at_us.store(steady_us() - s.clock_offset_us.load());
+        std::this_thread::sleep_for(FADE_BEFORE_CLOSE);
+    }
     SDL_CloseAudioDevice(device);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     quit_sdl_if_unused();
-    lock.lock();
-    keeper->done = true;
-    keeper->changed.notify_all();
+    s.finish();
 }
 
 }  // namespace
 
-struct Speaker::State {
-    enum class Mode { opening, failed, parked, feeding };
-
-    std::shared_ptr<DeviceKeeper> keeper = std::make_shared<DeviceKeeper>();
-    std::thread thread;
-    Mode mode = Mode::opening;
-    bool paused = false;
-    SDL_AudioDeviceID device = 0;
-    std::int64_t device_frames = 0;
-    ToneStream stream;
-    std::vector<std::int16_t> samples;
-
-    void check_device() {
-        if (mode != Mode::opening) return;
-        DeviceStatus status = keeper->status.load(std::memory_order_acquire);
-        if (status == DeviceStatus::failed) {
-            mode = Mode::failed;
-            stream.pending.clear();
-        } else if (status == DeviceStatus::ready) {
-            device = keeper->device;
-            device_frames = keeper->device_frames;
-            mode = Mode::parked;
-        }
-    }
-
-    // Waits for the keeper: it answers at once.
-    void ask_park(bool park, std::vector<std::int16_t> first_samples = {}) {
-        std::unique_lock lock(keeper->mutex);
-        keeper->park = park;
-        keeper->first_samples = std::move(first_samples);
-        keeper->changed.notify_all();
-        keeper->changed.wait(lock, [&] { return keeper->parked == park; });
-    }
-
-    void queue_samples() {
-        if (!samples.empty())
-            SDL_QueueAudio(device, samples.data(), Uint32(samples.size() * sizeof(std::int16_t)));
-        samples.clear();
-    }
-
-    void start_feeding(std::int64_t now_us) {
-        samples.clear();
-        start_tone_stream(stream, now_us, device_frames, samples);
-        ask_park(false, std::move(samples));
-        samples.clear();
-        mode = Mode::feeding;
-    }
-
-    void stop_feeding() {
-        fold_tone_stream(stream);
-        ask_park(true);
-        mode = Mode::parked;
-    }
-};
-
-Speaker::Speaker() : state_(std::make_unique<State>()) {
+Speaker::Speaker() : shared_(std::make_shared<Shared>()) {
     // The keeper and the threads SDL starts from it take no signals: they
     // are the program's.
     sigset_t all, old;
     sigfillset(&all);
     pthread_sigmask(SIG_SETMASK, &all, &old);
     try {
-        state_->thread = std::thread(keep_device, state_->keeper);
+        shared_->keeper = std::thread(keep_device, shared_);
     } catch (const std::system_error&) {
-        state_->mode = State::Mode::failed;
+        shared_->status.store(DeviceStatus::failed);
+        shared_->finish();
     }
     pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 Speaker::~Speaker() {
-    if (!state_->thread.joinable()) return;
-    DeviceKeeper& keeper = *state_->keeper;
-    std::unique_lock lock(keeper.mutex);
-    keeper.quit = true;
-    keeper.changed.notify_all();
-    bool done = keeper.changed.wait_for(lock, CLOSE_WAIT, [&] { return keeper.done; });
+    Shared& s = *shared_;
+    s.quit.store(true);
+    s.nudge();
+    // A keeper still waiting for a sound server keeps its own share and goes
+    // down with the process.
+    std::unique_lock lock(s.done_mutex);
+    bool done = s.done_changed.wait_for(lock, CLOSE_WAIT, [&] { return s.done; });
     lock.unlock();
-    // A keeper still waiting for a sound server keeps its own share of the
-    // keeper and goes down with the process.
+    if (!s.keeper.joinable()) return;
     if (done)
-        state_->thread.join();
+        s.keeper.join();
     else
-        state_->thread.detach();
+        s.keeper.detach();
 }
 
-void Speaker::tone_start(unsigned hz, std::int64_t at_us) {
-    State& s = *state_;
-    s.check_device();
-    if (s.mode == State::Mode::failed) return;
-    add_tone_event(s.stream, at_us, hz);
-    if (s.mode != State::Mode::feeding) fold_tone_stream(s.stream);
-}
+void Speaker::tone_start(unsigned hz, std::int64_t at_us) { shared_->push(ToneEvent{at_us, hz}); }
 
-void Speaker::tone_stop(std::int64_t at_us) { tone_start(0, at_us); }
-
-void Speaker::service(std::int64_t now_us) {
-    State& s = *state_;
-    s.check_device();
-    if (s.mode == State::Mode::opening || s.mode == State::Mode::failed || s.paused) return;
-    if (s.mode == State::Mode::parked) {
-        if (s.stream.pending.empty()) return;
-        s.start_feeding(now_us);
-    }
-    std::int64_t level = std::int64_t(SDL_GetQueuedAudioSize(s.device) / sizeof(std::int16_t));
-    if (note_queue_level(s.stream, now_us, level)) {
-        SDL_ClearQueuedAudio(s.device);
-        start_tone_stream(s.stream, now_us, s.device_frames, s.samples);
-    }
-    render_tone_stream(s.stream, now_us, s.samples);
-    s.queue_samples();
-    if (tone_stream_idle(s.stream)) s.stop_feeding();
-}
-
-std::int64_t Speaker::service_interval_us() const {
-    const State& s = *state_;
-    switch (s.mode) {
-        case State::Mode::failed:
-            return -1;
-        case State::Mode::opening:
-            return !s.paused && tone_stream_hz(s.stream) != 0 ? OPENING_POLL_US : -1;
-        case State::Mode::parked:
-            return !s.paused && !s.stream.pending.empty() ? 0 : -1;
-        case State::Mode::feeding:
-            return SERVICE_INTERVAL_US;
-    }
-    return -1;
-}
+void Speaker::tone_stop(std::int64_t at_us) { shared_->push(ToneEvent{at_us, 0}); }
 
 void Speaker::pause() {
-    State& s = *state_;
-    s.check_device();
-    s.paused = true;
-    if (s.mode == State::Mode::feeding) s.stop_feeding();
+    Shared& s = *shared_;
+    if (s.still_at_us.load() != NOT_STILL) return;
+    s.still_at_us.store(steady_us() - s.clock_offset_us.load());
 }
 
 void Speaker::resume(std::int64_t now_us) {
-    state_->paused = false;
-    service(now_us);
+    Shared& s = *shared_;
+    s.clock_offset_us.store(steady_us() - now_us);
+    s.still_at_us.store(NOT_STILL);
+    if (s.status.load() == DeviceStatus::failed) return;
+    s.want_wake.store(true);
+    s.nudge();
 }
 
-bool Speaker::ready() const {
-    return state_->keeper->status.load(std::memory_order_acquire) == DeviceStatus::ready &&
-           state_->mode != State::Mode::failed;
-}
+bool Speaker::ready() const { return shared_->status.load(std::memory_order_acquire) == DeviceStatus::ready; }
 
 }  // namespace kroupel

@@ -1,6 +1,8 @@
-// The PC speaker on the sound card: a square wave whose edges are placed by
-// the time stamps of the program's clock. Without a sound device it is
-// silent and says nothing.
+// The PC speaker on the sound card: the program sets it on at a pitch or off
+// at time stamps of its clock, and SDL's audio thread makes the square wave
+// from those edges by itself, so nothing has to feed it and a stalled
+// program leaves the speaker sounding what it was told. Without a sound
+// device it is silent and says nothing.
 #pragma once
 
 #include <cstdint>
@@ -15,25 +17,24 @@ public:
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
 
-    // Speaker on at hz (or off) from the given time of the program's clock (us).
+    // Times are the program's clock in us: std::chrono::steady_clock (the
+    // system's monotonic clock), less the time it stood still. Neither call
+    // waits for anything; tones asked for while the device still opens are
+    // heard, a little late.
     void tone_start(unsigned hz, std::int64_t at_us);
     void tone_stop(std::int64_t at_us);
-    // Keeps the sound card fed up to a little ahead of now; the device calls
-    // it on every tone call and every few ms while the program sleeps.
-    void service(std::int64_t now_us);
-    // How long the caller may sleep before the next service call, in us;
-    // -1 when nothing needs feeding (silent and idle).
-    std::int64_t service_interval_us() const;
-    // While the program's time stands still (terminal too small, suspended).
+    // While the program's time stands still (terminal too small, suspended);
+    // resume says what the program's clock reads now.
     void pause();
     void resume(std::int64_t now_us);
-    // The sound device is open and warmed up: tones from now on are heard.
-    // Nothing needs it; tests and measurements wait for it.
+    // The sound device is open. Nothing needs it; tests and measurements
+    // wait for it.
     bool ready() const;
 
+    struct Shared;
+
 private:
-    struct State;
-    std::unique_ptr<State> state_;
+    std::shared_ptr<Shared> shared_;
 };
 
 }  // namespace kroupel

@@ -45,9 +45,13 @@ std::int16_t next_sample(SquareWave& wave) {
         return 0;
     }
     double dt = double(wave.pitch) / SAMPLE_RATE;
+    // The falling jump is where half_on wraps; high and low are read from
+    // half_on too, so that a phase a hair under 0.5 (a pitch whose period
+    // is a whole number of frames) cannot put the jump and its correction
+    // on different samples.
     double half_on = wave.phase + 0.5;
     if (half_on >= 1.0) half_on -= 1.0;
-    double value = (wave.phase < 0.5 ? 1.0 : -1.0) + poly_blep(wave.phase, dt) -
+    double value = (half_on >= 0.5 ? 1.0 : -1.0) + poly_blep(wave.phase, dt) -
                    poly_blep(half_on, dt);
     wave.phase += dt;
     if (wave.phase >= 1.0) wave.phase -= 1.0;

@@ -10,8 +10,9 @@
 namespace kroupel {
 
 inline constexpr int SAMPLE_RATE = 48000;
-// Peak of the wave in 16-bit samples: a square is loud for its amplitude.
-inline constexpr int SQUARE_AMPLITUDE = 6000;
+// Peak of the wave in 16-bit samples, -20 dBFS: a square is loud for its
+// amplitude, and the title's tune plays on and on.
+inline constexpr int SQUARE_AMPLITUDE = 3277;
 // Start and stop ramps, 0.5 ms. The wave is at half amplitude half-way up
 // and half-way down, so a tone measured there is exactly as long as held.
 inline constexpr int EDGE_RAMP_FRAMES = 24;

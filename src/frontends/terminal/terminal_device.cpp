@@ -596,7 +596,7 @@ void TerminalDevice::wait_for_input() {
         std::int64_t timeout_us = -1;
         std::int64_t deadline_us = key_decoder_deadline_us(decoder_);
         if (deadline_us >= 0) timeout_us = std::max<std::int64_t>(0, deadline_us - now_us());
-        wait_for_events(service_speaker(timeout_us), true);
+        wait_for_events(timeout_us, true);
     }
 }
 
@@ -610,16 +610,8 @@ void TerminalDevice::sleep_until_us(std::int64_t time_us) {
         handle_signals();
         std::int64_t now = now_us();
         if (now >= time_us) return;
-        wait_for_events(service_speaker(time_us - now), true);
+        wait_for_events(time_us - now, true);
     }
-}
-
-std::int64_t TerminalDevice::service_speaker(std::int64_t timeout_us) {
-    if (!speaker_ || speaker_->service_interval_us() < 0) return timeout_us;
-    speaker_->service(now_us());
-    std::int64_t interval_us = speaker_->service_interval_us();
-    if (interval_us < 0) return timeout_us;
-    return timeout_us < 0 ? interval_us : std::min(timeout_us, interval_us);
 }
 
 void TerminalDevice::tone_start(unsigned hz, std::int64_t at_us) {

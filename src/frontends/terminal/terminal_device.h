@@ -73,8 +73,6 @@ private:
     void leave_terminal();
     void restore_for_good();
     [[noreturn]] void finish_by_signal(int signal_number);
-    // Lets the speaker feed the sound card; the longest sleep it allows.
-    std::int64_t service_speaker(std::int64_t timeout_us);
 
     std::unique_ptr<Speaker> speaker_;
     KeyDecoder decoder_;

@@ -214,7 +214,8 @@ private:
                 auto ch = static_cast<std::uint8_t>(std::stoi(e.rows[row - 1].substr((column - 1) * 4, 2), nullptr, 16));
                 auto attribute = static_cast<TextAttribute>(
                     std::stoi(e.rows[row - 1].substr((column - 1) * 4 + 2, 2), nullptr, 16));
-                CellStyle style = cell_style(attribute, depth);
+                CellStyle style = unicode ? cell_style(attribute, depth)
+                                          : ascii_cell_style(ch, attribute, depth);
                 std::uint8_t glyph = style.blank || ch == 0 ? std::uint8_t(' ') : ch;
                 char32_t want = unicode ? CP437_TO_UNICODE[glyph] : char32_t(CP437_TO_ASCII[glyph]);
                 ShownCell got;
@@ -230,9 +231,10 @@ private:
                 if (!same && reported++ < 5)
                     out << "(" << column << "," << row << "): want U+" << std::hex << unsigned(want)
                         << " fg " << std::dec << style.foreground << " bg " << style.background << " bold "
-                        << style.bold << " blink " << style.blink << "; shown U+" << std::hex
+                        << style.bold << " blink " << style.blink << " reverse " << style.reverse << "; shown U+" << std::hex
                         << unsigned(got.ch) << std::dec << " fg " << got.foreground << " bg "
-                        << got.background << " bold " << got.bold << " blink " << got.blink << "\n";
+                        << got.background << " bold " << got.bold << " blink " << got.blink << " reverse "
+                        << got.reverse << "\n";
             }
         }
         std::istringstream cursor(tmux("display -p '#{cursor_flag} #{cursor_x} #{cursor_y}'"));
