@@ -5,6 +5,8 @@
 # make clang  builds with clang and runs the tests (CI does, so both compilers take the code)
 # make bench  builds and runs the benchmarks
 # make screenshots  draws the README's pictures into docs/
+# make web    builds the page into build-web/ (index.html, kroupel.js, kroupel.wasm)
+# make serve-web  serves build-web/ on 127.0.0.1 (WEB_PORT, 8000)
 # make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
 # Each target first installs the Debian packages it needs when they are missing.
 #
@@ -15,7 +17,9 @@
 WERROR ?= OFF
 configure = cmake --preset $(1) -DKROUPEL_WERROR=$(WERROR) -DKROUPEL_TESTS=$(2) >/dev/null
 
-.PHONY: all play test sanitize clang bench screenshots deb clean
+.PHONY: all play test sanitize clang bench screenshots deb clean web serve-web
+
+WEB_PORT ?= 8000
 
 all:
 	@tools/install-deps build test
@@ -54,10 +58,18 @@ screenshots:
 	@mkdir -p docs
 	@./build/tests/kroupel_screenshots docs
 
+web:
+	@tools/install-deps build web
+	@tools/build-web build/web build-web
+
+serve-web: web
+	@echo "The page: http://127.0.0.1:$(WEB_PORT)/  (Ctrl-C stops the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
+
 deb:
 	@tools/install-deps build package
 	@$(call configure,default,OFF)
 	@cmake --build --preset default --target package
 
 clean:
-	rm -rf build build-sanitize build-clang
+	rm -rf build build-sanitize build-clang build-web

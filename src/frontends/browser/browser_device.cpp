@@ -1,0 +1,227 @@
+#include "browser_device.h"
+
+#include <emscripten.h>
+#include <sys/time.h>
+
+#include <cmath>
+#include <ctime>
+#include <string>
+
+#include "browser_keys.h"
+#include "console/text_attribute.h"
+
+// The page's side of the device lives in index.html (window.kroupelPage):
+// the canvas, the key queue, the audio context and the start key.
+
+EM_JS(int, page_take_key, (char* buffer, int capacity), {
+    const key = kroupelPage.takeKey();
+    if (key === null) return -1;
+    return stringToUTF8(key, buffer, capacity);
+});
+
+EM_ASYNC_JS(void, page_wait_for_key, (double timeout_ms), {
+    await kroupelPage.waitForKey(timeout_ms);
+});
+
+EM_ASYNC_JS(void, page_wait_for_start, (), {
+    await kroupelPage.waitForStart();
+});
+
+EM_ASYNC_JS(void, page_halt, (), {
+    await new Promise(() => {});
+});
+
+EM_JS(void, page_put_picture, (const void* rgba, int x, int y, int width, int height), {
+    kroupelPage.putPicture(HEAPU8, rgba, x, y, width, height);
+});
+
+EM_JS(void, page_tone_start, (unsigned hz, double at_ms), {
+    kroupelPage.toneStart(hz, at_ms);
+});
+
+EM_JS(void, page_tone_stop, (double at_ms), {
+    kroupelPage.toneStop(at_ms);
+});
+
+EM_JS(void, page_ended, (int code), {
+    kroupelPage.ended(code);
+});
+
+namespace kroupel {
+
+namespace {
+
+// The canvas takes bytes R, G, B, A; a Pixel is 0xAARRGGBB.
+std::uint32_t canvas_pixel(Pixel pixel) {
+    return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+}
+
+bool text_blinks(const Screen& screen) {
+    for (const Cell& cell : screen.cells)
+        if (cell.attribute & BLINK_BIT) return true;
+    return false;
+}
+
+double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
+
+}  // namespace
+
+BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {}
+
+void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
+    bool text_phase_changed = phase.text_shown != phase_.text_shown;
+    // A hidden cursor moves about a lot (the game reads its cells through
+    // it) and changes nothing on the picture.
+    bool cursor_seen = screen.cursor_look() != CursorLook::Hidden ||
+                       shown_.cursor_look() != CursorLook::Hidden;
+    bool cursor_changed = !drawn_ ||
+                          (cursor_seen && (phase.cursor_shown != phase_.cursor_shown ||
+                                           screen.cursor_column != shown_.cursor_column ||
+                                           screen.cursor_row != shown_.cursor_row ||
+                                           screen.cursor_start_line != shown_.cursor_start_line ||
+                                           screen.cursor_end_line != shown_.cursor_end_line));
+    for (int row = 1; row <= SCREEN_ROWS; ++row) {
+        // Each row's changed cells go to the canvas as one span, from the
+        // first to the last of them.
+        int first_column = 0, last_column = 0;
+        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
+            const Cell& cell = screen.at(column, row);
+            bool dirty = !drawn_ || cell != shown_.at(column, row) ||
+                         (text_phase_changed && (cell.attribute & BLINK_BIT));
+            if (cursor_changed && ((column == screen.cursor_column && row == screen.cursor_row) ||
+                                   (column == shown_.cursor_column && row == shown_.cursor_row)))
+                dirty = true;
+            if (!dirty) continue;
+            draw_picture_cell(screen, column, row, phase, picture_);
+            int left = (column - 1) * CELL_WIDTH, top = (row - 1) * CELL_HEIGHT;
+            for (int y = top; y < top + CELL_HEIGHT; ++y) {
+                std::size_t at = std::size_t(y) * PICTURE_WIDTH + std::size_t(left);
+                for (int x = 0; x < CELL_WIDTH; ++x, ++at)
+                    rgba_[at] = canvas_pixel(picture_.pixels[at]);
+            }
+            if (first_column == 0) first_column = column;
+            last_column = column;
+        }
+        if (first_column != 0)
+            page_put_picture(rgba_.data(), (first_column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT,
+                             (last_column - first_column + 1) * CELL_WIDTH, CELL_HEIGHT);
+    }
+    shown_ = screen;
+    phase_ = phase;
+    drawn_ = true;
+}
+
+// The cells are drawn only when the thread is about to go back to the
+// browser, which shows the canvas only then anyway: the time the drawing
+// takes falls into the sleep, so the delay that the program began before it
+// keeps its length, and with it a tone.
+void BrowserDevice::present(const Screen& screen) {
+    pending_ = screen;
+    drawing_pending_ = true;
+}
+
+void BrowserDevice::draw_pending() {
+    if (!drawing_pending_) return;
+    drawing_pending_ = false;
+    draw(pending_, blink_phase_at(now_us()));
+}
+
+std::int64_t BrowserDevice::next_picture_change_us(std::int64_t time_us) const {
+    bool text = text_blinks(shown_);
+    bool cursor = shown_.cursor_look() != CursorLook::Hidden;
+    if (!text && !cursor) return -1;
+    // The next change of a cycle that shows: blinking text alone needs no
+    // wake-up for the cursor's faster one.
+    BlinkPhase phase = blink_phase_at(time_us);
+    for (std::int64_t t = time_us;;) {
+        t = next_blink_change_us(t);
+        BlinkPhase next = blink_phase_at(t);
+        if ((text && next.text_shown != phase.text_shown) ||
+            (cursor && next.cursor_shown != phase.cursor_shown))
+            return t;
+    }
+}
+
+void BrowserDevice::follow_blink() {
+    BlinkPhase phase = blink_phase_at(now_us());
+    if (phase == phase_) return;
+    Screen screen = shown_;
+    draw(screen, phase);
+}
+
+void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+    char key[32];
+    while (page_take_key(key, sizeof key) >= 0)
+        for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);
+}
+
+void BrowserDevice::wait_for_input() {
+    draw_pending();
+    std::int64_t now = now_us();
+    std::int64_t change = next_picture_change_us(now);
+    // Woken for the next blink too, to draw it; the console then looks for
+    // keys and waits again.
+    page_wait_for_key(change < 0 ? -1.0 : std::ceil(us_to_ms(change - now)));
+    follow_blink();
+}
+
+std::int64_t BrowserDevice::now_us() { return std::int64_t(emscripten_get_now() * 1000.0); }
+
+void BrowserDevice::sleep_until_us(std::int64_t time_us) {
+    draw_pending();
+    for (;;) {
+        std::int64_t now = now_us();
+        if (now >= time_us) return;
+        std::int64_t until = time_us;
+        std::int64_t change = next_picture_change_us(now);
+        if (change >= 0 && change < until) until = change;
+        // Whole milliseconds, rounded up: a delay never ends early.
+        emscripten_sleep(unsigned((until - now + 999) / 1000));
+        follow_blink();
+    }
+}
+
+void BrowserDevice::tone_start(unsigned hz, std::int64_t at_us) { page_tone_start(hz, us_to_ms(at_us)); }
+
+void BrowserDevice::tone_stop(std::int64_t at_us) { page_tone_stop(us_to_ms(at_us)); }
+
+LocalTime BrowserDevice::local_time() {
+    timeval now{};
+    gettimeofday(&now, nullptr);
+    std::tm tm{};
+    localtime_r(&now.tv_sec, &tm);
+    LocalTime t;
+    t.year = tm.tm_year + 1900;
+    t.month = tm.tm_mon + 1;
+    t.day = tm.tm_mday;
+    t.weekday = tm.tm_wday;
+    t.hour = tm.tm_hour;
+    t.minute = tm.tm_min;
+    t.second = tm.tm_sec;
+    t.hundredths = int(now.tv_usec / 10000);
+    return t;
+}
+
+void BrowserDevice::show_line(std::string_view text) {
+    Screen screen;
+    screen.cursor_start_line = 0x20;  // hidden
+    int column = (SCREEN_COLUMNS - int(text.size())) / 2 + 1;
+    for (char ch : text) screen.at(column++, 13).ch = static_cast<std::uint8_t>(ch);
+    present(screen);
+    draw_pending();
+}
+
+void BrowserDevice::wait_for_start() {
+    show_line("Press any key to start");
+    page_wait_for_start();
+}
+
+void BrowserDevice::end_program(int code) {
+    page_tone_stop(us_to_ms(now_us()));
+    show_line("The game has ended. Reload the page to play it again.");
+    page_ended(code);
+    // Nothing runs any more; the page stays as it is.
+    for (;;) page_halt();
+}
+
+}  // namespace kroupel

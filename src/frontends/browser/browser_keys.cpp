@@ -1,0 +1,77 @@
+#include "browser_keys.h"
+
+#include "console/cp437.h"
+#include "console/key_codes.h"
+
+namespace kroupel {
+
+namespace {
+
+struct NamedKey {
+    std::string_view name;
+    std::uint8_t scan_code;  // 0: a plain key, its code in plain_code
+    std::uint8_t plain_code;
+};
+
+constexpr NamedKey NAMED_KEYS[] = {
+    {"Enter", 0, KEY_ENTER},
+    {"Backspace", 0, KEY_BACKSPACE},
+    {"Escape", 0, KEY_ESC},
+    {"ArrowUp", SCAN_UP, 0},
+    {"ArrowDown", SCAN_DOWN, 0},
+    {"ArrowLeft", SCAN_LEFT, 0},
+    {"ArrowRight", SCAN_RIGHT, 0},
+    {"Home", SCAN_HOME, 0},
+    {"End", SCAN_END, 0},
+    {"PageUp", SCAN_PAGE_UP, 0},
+    {"PageDown", SCAN_PAGE_DOWN, 0},
+    {"Insert", SCAN_INSERT, 0},
+    {"Delete", SCAN_DELETE, 0},
+    {"F1", SCAN_F1 + 0, 0},
+    {"F2", SCAN_F1 + 1, 0},
+    {"F3", SCAN_F1 + 2, 0},
+    {"F4", SCAN_F1 + 3, 0},
+    {"F5", SCAN_F1 + 4, 0},
+    {"F6", SCAN_F1 + 5, 0},
+    {"F7", SCAN_F1 + 6, 0},
+    {"F8", SCAN_F1 + 7, 0},
+    {"F9", SCAN_F1 + 8, 0},
+    {"F10", SCAN_F10, 0},
+};
+
+// The one Unicode character that a UTF-8 text holds, or -1 when it holds
+// none, more than one, or broken UTF-8.
+long single_code_point(std::string_view text) {
+    if (text.empty()) return -1;
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(0);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                       : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || text.size() != length) return -1;
+    long code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F)
+                                                                          : (lead & 0x07);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return -1;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    return code;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> dos_codes_for_key(std::string_view key) {
+    for (const NamedKey& named : NAMED_KEYS) {
+        if (named.name != key) continue;
+        if (named.scan_code == 0) return {named.plain_code};
+        return {KEY_EXTENDED, named.scan_code};
+    }
+    long code_point = single_code_point(key);
+    // Control characters would pose as Enter, ESC or the first half of an
+    // extended key; the named keys above are the only way to those.
+    if (code_point < 0x20 || code_point == 0x7F) return {};
+    int byte = unicode_to_cp437(static_cast<char32_t>(code_point));
+    if (byte < 0x20) return {};
+    return {static_cast<std::uint8_t>(byte)};
+}
+
+}  // namespace kroupel

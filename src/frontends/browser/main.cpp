@@ -1,0 +1,45 @@
+// The game on a web page: the program over the browser device.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "console/console.h"
+#include "frontends/browser/browser_device.h"
+#include "shell/program.h"
+#include "state/run_state.h"
+
+namespace {
+
+kroupel::BrowserDevice* page_device = nullptr;
+
+// What the canvas shows, for the page's tests: 80x25 cells of character and
+// attribute, then the cursor's column, row, first and last line, and the
+// blink phase (text shown, cursor shown) the picture was drawn in.
+std::uint8_t shown_cells[kroupel::SCREEN_COLUMNS * kroupel::SCREEN_ROWS * 2 + 6];
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* kroupel_shown_cells() {
+    const kroupel::Screen& screen = page_device->shown_screen();
+    std::size_t at = 0;
+    for (const kroupel::Cell& cell : screen.cells) {
+        shown_cells[at++] = cell.ch;
+        shown_cells[at++] = cell.attribute;
+    }
+    shown_cells[at++] = static_cast<std::uint8_t>(screen.cursor_column);
+    shown_cells[at++] = static_cast<std::uint8_t>(screen.cursor_row);
+    shown_cells[at++] = screen.cursor_start_line;
+    shown_cells[at++] = screen.cursor_end_line;
+    shown_cells[at++] = page_device->shown_phase().text_shown;
+    shown_cells[at++] = page_device->shown_phase().cursor_shown;
+    return shown_cells;
+}
+
+int main() {
+    static kroupel::BrowserDevice device;
+    page_device = &device;
+    device.wait_for_start();
+    kroupel::Console console(device);
+    static kroupel::RunState state;
+    kroupel::run_program(console, state);
+}
