@@ -18,6 +18,8 @@
 #include <cstring>
 #include <string>
 
+#include "harness/x_window_search.h"
+
 namespace {
 
 double monotonic_s() {
@@ -26,28 +28,10 @@ double monotonic_s() {
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
-Window find(Display* display, Window window, int depth) {
-    char* name = nullptr;
-    bool match = XFetchName(display, window, &name) && name != nullptr &&
-                 std::strcmp(name, "Kroupel TOBLI") == 0;
-    if (name != nullptr) XFree(name);
-    XWindowAttributes attributes{};
-    if (match && XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable)
-        return window;
-    if (depth == 0) return 0;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = find(display, children[i], depth - 1);
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 Window wait_for_window(Display* display, double timeout_s) {
     double deadline = monotonic_s() + timeout_s;
     while (monotonic_s() < deadline) {
-        Window window = find(display, DefaultRootWindow(display), 3);
+        Window window = kroupel::testing::find_x_window(display, DefaultRootWindow(display), "Kroupel TOBLI", 3);
         if (window != 0) return window;
         usleep(500);
     }
@@ -98,7 +82,7 @@ int main(int argc, char** argv) {
         while (monotonic_s() < deadline) {
             // Looked up again each time: the window may be made anew while
             // the renderer starts.
-            Window now = find(display, DefaultRootWindow(display), 3);
+            Window now = kroupel::testing::find_x_window(display, DefaultRootWindow(display), "Kroupel TOBLI", 3);
             if (now != 0 && shows_anything(display, now)) {
                 std::printf("content %.6f\n", monotonic_s());
                 return 0;

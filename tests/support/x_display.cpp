@@ -1,5 +1,7 @@
 #include "support/x_display.h"
 
+#include "harness/x_window_search.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -21,31 +23,6 @@ namespace kroupel::testing {
 namespace {
 
 Display* as_display(void* display) { return static_cast<Display*>(display); }
-
-// The window's title (WM_NAME), or empty.
-std::string title_of(Display* display, Window window) {
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(display, window, &name) && name != nullptr) title = name;
-    if (name != nullptr) XFree(name);
-    return title;
-}
-
-// A window or one of its children with the title, mapped; 0 when none.
-Window search(Display* display, Window window, const std::string& title, int depth) {
-    XWindowAttributes attributes{};
-    if (title_of(display, window) == title && XGetWindowAttributes(display, window, &attributes) &&
-        attributes.map_state == IsViewable)
-        return window;
-    if (depth == 0) return 0;
-    Window root = 0, parent = 0, *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
-    Window found = 0;
-    for (unsigned i = 0; i < count && found == 0; ++i) found = search(display, children[i], title, depth - 1);
-    if (children != nullptr) XFree(children);
-    return found;
-}
 
 // X errors (a window that went away meanwhile) are the test's to notice.
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
@@ -122,7 +99,7 @@ unsigned long XDisplay::find_window(const std::string& title, int timeout_ms) {
     Display* display = as_display(display_);
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
     do {
-        Window found = search(display, DefaultRootWindow(display), title, 3);
+        Window found = find_x_window(display, DefaultRootWindow(display), title, 3);
         if (found != 0) return found;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < deadline);

@@ -1,0 +1,39 @@
+// Finding a program's window on an X display by its title: the window's
+// tests and its benchmark both look for it this way.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <string>
+
+namespace kroupel::testing {
+
+// The window's title (WM_NAME), or empty.
+inline std::string x_window_title(Display* display, Window window) {
+    char* name = nullptr;
+    std::string title;
+    if (XFetchName(display, window, &name) && name != nullptr) title = name;
+    if (name != nullptr) XFree(name);
+    return title;
+}
+
+// A window or one of its children to the given depth with the title,
+// mapped; 0 when none.
+inline Window find_x_window(Display* display, Window window, const std::string& title, int depth) {
+    XWindowAttributes attributes{};
+    if (x_window_title(display, window) == title && XGetWindowAttributes(display, window, &attributes) &&
+        attributes.map_state == IsViewable)
+        return window;
+    if (depth == 0) return 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+    Window found = 0;
+    for (unsigned i = 0; i < count && found == 0; ++i)
+        found = find_x_window(display, children[i], title, depth - 1);
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+}  // namespace kroupel::testing
