@@ -23,7 +23,6 @@ game (always the same board), from the first step on.
 
 import argparse
 import os
-import re
 import select
 import signal
 import struct
@@ -34,9 +33,9 @@ import fcntl
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kroupel_pty  # noqa: E402
+from bench_game import Terminal  # noqa: E402
 
 LEFT, RIGHT, ESC = b"\x1b[D", b"\x1b[C", b"\x1b"
-RESULTS = b"TVUJ"
 BOARD = b"SKORE"
 
 
@@ -65,23 +64,33 @@ def start_game(binary, audio_driver):
     return game
 
 
-CONTROL = re.compile(rb"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b[()][0-9A-Za-z]")
+class Screen:
+    """The screen the game's output draws, fed as it comes."""
+
+    def __init__(self, game):
+        self.game, self.terminal, self.fed = game, Terminal(), 0
+
+    def update(self):
+        self.terminal.feed(bytes(self.game.output[self.fed:]))
+        self.fed = len(self.game.output)
+
+    def shows_results(self):
+        """The board is gone and the results screen has typed its first
+        character ("TVUJ  VYKON:" on row 1)."""
+        self.update()
+        return "SKORE" not in self.terminal.row_text(2) and self.terminal.row_text(1).strip().startswith("T")
 
 
-def shows(game, text, since):
-    """Whether the output from since on shows text, colours and moves left out."""
-    return text in CONTROL.sub(b"", bytes(game.output[since:]))
-
-
-def press_esc_until_results(game, mark, limit=30.0):
+def press_esc_until_results(game, limit=30.0):
     """ESC every 280 ms until the results screen shows; the time it showed."""
+    screen = Screen(game)
     deadline = time.monotonic() + limit
     while time.monotonic() < deadline:
         game.send(ESC)
         until = time.monotonic() + 0.28
         while time.monotonic() < until:
             came = game.read(until - time.monotonic())
-            if came is not None and shows(game, RESULTS, mark):
+            if came is not None and screen.shows_results():
                 return came
     raise TimeoutError("ESC not honoured")
 
@@ -103,12 +112,11 @@ def write_all(game, data):
 def held_key(binary, audio_driver, keys):
     game = start_game(binary, audio_driver)
     try:
-        mark = len(game.output)
         for i in range(keys):
             game.send(LEFT if i % 2 == 0 else RIGHT)
             game.drain(1 / 30)
         esc_at = time.monotonic()
-        return press_esc_until_results(game, mark) - esc_at
+        return press_esc_until_results(game) - esc_at
     finally:
         game.stop()
 
@@ -119,14 +127,13 @@ def paste(binary, audio_driver, data, in_play):
         if in_play:
             game.send(LEFT)
             game.drain(0.6)
-        mark = len(game.output)
         cpu_before = cpu_seconds(game.pid)
         started = time.monotonic()
         os.set_blocking(game.fd, False)
         write_all(game, data)
         os.set_blocking(game.fd, True)
         written = time.monotonic()
-        ended = press_esc_until_results(game, mark)
+        ended = press_esc_until_results(game)
         return written - started, cpu_seconds(game.pid) - cpu_before, ended - written
     finally:
         game.stop()
