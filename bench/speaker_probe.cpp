@@ -17,11 +17,10 @@ namespace {
 
 using kroupel::Speaker;
 
-std::int64_t clock_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
+// The program's clock, as the native front ends hand it to the speaker.
+const kroupel::ProgramClock program_clock;
+
+std::int64_t clock_us() { return program_clock.now_us(); }
 
 // The growth of the disk driver's file: when each buffer was written.
 struct FileWatch {
@@ -54,7 +53,7 @@ void sleep_until_us(std::int64_t until_us) {
 
 int main() {
     std::int64_t created = clock_us();
-    Speaker speaker;
+    Speaker speaker(program_clock);
     std::printf("constructor_us %lld\n", static_cast<long long>(clock_us() - created));
 
     // The program's calls, as the console makes them: a call less than 5 ms

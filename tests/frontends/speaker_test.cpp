@@ -26,11 +26,13 @@ namespace {
 using testing::find_recorded_tones;
 using testing::RecordedTone;
 
-std::int64_t clock_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+// The clock the speakers under test read their stamps against.
+const ProgramClock& program_clock() {
+    static const ProgramClock clock;
+    return clock;
 }
+
+std::int64_t clock_us() { return program_clock().now_us(); }
 
 void sleep_until_us(std::int64_t time_us) {
     std::int64_t now = clock_us();
@@ -40,7 +42,7 @@ void sleep_until_us(std::int64_t time_us) {
 // The console's clock: a call made less than 5 ms after the end of a delay
 // carries the end of the delay as its time stamp, and the next delay is
 // counted from there (src/console/console.cpp).
-struct ProgramClock {
+struct ConsoleClock {
     std::int64_t last_delay_end_us = clock_us();
 
     std::int64_t now_us() const {
@@ -56,7 +58,7 @@ struct Step {
 
 // Plays the steps the way the program does: a tone call, then a delay in
 // which nothing is done for the speaker.
-void play(Speaker& speaker, ProgramClock& clock, const std::vector<Step>& steps) {
+void play(Speaker& speaker, ConsoleClock& clock, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         std::int64_t stamp = clock.now_us();
         if (step.hz > 0) speaker.tone_start(unsigned(step.hz), stamp);
@@ -151,8 +153,8 @@ TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr
     std::vector<unsigned> asked_hz = {400, 800, 440, 740, 300, 523, 200};
     {
         // The first tones come at once, while the device still opens.
-        Speaker speaker;
-        ProgramClock clock;
+        Speaker speaker(program_clock());
+        ConsoleClock clock;
         // Two slide steps, a click, then 740 Hz running straight into
         // 300 Hz, then two more.
         play(speaker, clock, {{400, 30}, {0, 0}, {800, 30}, {0, 20}, {440, 10}, {0, 30},
@@ -171,7 +173,7 @@ TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr
 
 TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsItsLength) {
     {
-        Speaker speaker;
+        Speaker speaker(program_clock());
         ASSERT_TRUE(wait_until_ready(speaker));
         // SDL's thread writes 2 KiB every 21 ms while it runs; after a second
         // of silence it writes nothing more.
@@ -180,7 +182,7 @@ TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsIts
         std::this_thread::sleep_for(std::chrono::milliseconds(150));
         EXPECT_EQ(file_size(recording_), asleep_size);
 
-        ProgramClock clock;
+        ConsoleClock clock;
         play(speaker, clock, {{200, 10}, {0, 100}});
         EXPECT_GT(file_size(recording_), asleep_size);
     }
@@ -192,20 +194,25 @@ TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsIts
 
 TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
     {
-        Speaker speaker;
+        ProgramClock clock;
+        Speaker speaker(clock);
         ASSERT_TRUE(wait_until_ready(speaker));
         // 440 Hz for 90 ms of the program's time, which stands still for
         // 300 ms after the first 50 (long enough for the device to sleep).
-        std::int64_t start = clock_us();
+        auto sleep_until_program_us = [&](std::int64_t time_us) {
+            while (clock.now_us() < time_us) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        };
+        std::int64_t start = clock.now_us();
         speaker.tone_start(440, start);
-        sleep_until_us(start + 50'000);
+        sleep_until_program_us(start + 50'000);
+        clock.stand_still();
         speaker.pause();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        std::int64_t paused_us = clock_us() - start - 50'000;
-        speaker.resume(start + 50'000);
-        sleep_until_us(start + 90'000 + paused_us);
+        clock.go_on();
+        speaker.resume();
+        sleep_until_program_us(start + 90'000);
         speaker.tone_stop(start + 90'000);
-        sleep_until_us(start + 200'000 + paused_us);
+        sleep_until_program_us(start + 200'000);
     }
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
     ASSERT_EQ(found.size(), 2u);
@@ -219,10 +226,10 @@ TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
 
 TEST_F(SpeakerOnDisk, DestructionWhileOpeningIsSafe) {
     for (int i = 0; i < 4; ++i) {
-        Speaker speaker;
+        Speaker speaker(program_clock());
         speaker.tone_start(440, clock_us());
     }
-    Speaker opened;
+    Speaker opened(program_clock());
     EXPECT_TRUE(wait_until_ready(opened));
 }
 
@@ -230,13 +237,13 @@ TEST(Speaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
     setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
     StderrCapture stderr_capture;
     {
-        Speaker speaker;
+        Speaker speaker(program_clock());
         speaker.tone_start(440, clock_us());
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(speaker.ready());
         speaker.tone_stop(clock_us());
         speaker.pause();
-        speaker.resume(clock_us());
+        speaker.resume();
         speaker.tone_start(300, clock_us());
     }
     EXPECT_EQ(stderr_capture.finish(), "");

@@ -34,12 +34,6 @@ constexpr std::int64_t NOT_STILL = std::numeric_limits<std::int64_t>::min();
 
 enum class DeviceStatus { opening, ready, failed };
 
-std::int64_t steady_us() {
-    return std::chrono::duration_cast<std::chrono::microseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void quiet_sdl_log(void*, int, SDL_LogPriority, const char*) {}
 void quiet_alsa_error(const char*, int, const char*, int, const char*, ...) {}
 
@@ -69,8 +63,8 @@ struct Speaker::Shared {
     std::mutex edges_mutex;
     std::vector<ToneEvent> edges;  // from the program, not yet taken
 
-    // The program's clock is the steady clock less this.
-    std::atomic<std::int64_t> clock_offset_us{0};
+    // The program's clock, which the time stamps are read against.
+    const ProgramClock* clock = nullptr;
     // Where the program's clock stands still, or NOT_STILL.
     std::atomic<std::int64_t> still_at_us{NOT_STILL};
 
@@ -136,7 +130,7 @@ void fill_buffer(void* userdata, Uint8* bytes, int length) {
 
     std::int64_t still = s.still_at_us.load();
     bool hushed = still != NOT_STILL;
-    std::int64_t now = hushed ? still : steady_us() - s.clock_offset_us.load();
+    std::int64_t now = hushed ? still : s.clock->now_us();
     if (s.restart.exchange(false)) restart_tone_stream(s.stream);
     std::span<std::int16_t> samples(reinterpret_cast<std::int16_t*>(bytes),
                                     std::size_t(length) / sizeof(std::int16_t));
@@ -234,7 +228,7 @@ void keep_device(std::shared_ptr<Speaker::Shared> shared) {
     } else if (!s.want_sleep.load()) {
         // Something may still sound: fade it out and let the device play the
         // fade, rather than break the sound off.
-        s.still_at_us.store(steady_us() - s.clock_offset_us.load());
+        s.still_at_us.store(s.clock->now_us());
         std::this_thread::sleep_for(FADE_BEFORE_CLOSE);
     }
     SDL_CloseAudioDevice(device);
@@ -245,7 +239,8 @@ void keep_device(std::shared_ptr<Speaker::Shared> shared) {
 
 }  // namespace
 
-Speaker::Speaker() : shared_(std::make_shared<Shared>()) {
+Speaker::Speaker(const ProgramClock& clock) : shared_(std::make_shared<Shared>()) {
+    shared_->clock = &clock;
     // The keeper and the threads SDL starts from it take no signals: they
     // are the program's.
     sigset_t all, old;
@@ -283,12 +278,11 @@ void Speaker::tone_stop(std::int64_t at_us) { shared_->push(ToneEvent{at_us, 0})
 void Speaker::pause() {
     Shared& s = *shared_;
     if (s.still_at_us.load() != NOT_STILL) return;
-    s.still_at_us.store(steady_us() - s.clock_offset_us.load());
+    s.still_at_us.store(s.clock->now_us());
 }
 
-void Speaker::resume(std::int64_t now_us) {
+void Speaker::resume() {
     Shared& s = *shared_;
-    s.clock_offset_us.store(steady_us() - now_us);
     s.still_at_us.store(NOT_STILL);
     if (s.status.load() == DeviceStatus::failed) return;
     s.want_wake.store(true);

@@ -8,25 +8,27 @@
 #include <cstdint>
 #include <memory>
 
+#include "frontends/host_clock/program_clock.h"
+
 namespace kroupel {
 
 class Speaker {
 public:
-    Speaker();  // opening the sound device never delays the caller
+    // Opening the sound device never delays the caller. The clock must
+    // outlive the speaker.
+    explicit Speaker(const ProgramClock& clock);
     ~Speaker();
     Speaker(const Speaker&) = delete;
     Speaker& operator=(const Speaker&) = delete;
 
-    // Times are the program's clock in us: std::chrono::steady_clock (the
-    // system's monotonic clock), less the time it stood still. Neither call
-    // waits for anything; tones asked for while the device still opens are
-    // heard, a little late.
+    // Times are the program's clock in us. Neither call waits for anything;
+    // tones asked for while the device still opens are heard, a little late.
     void tone_start(unsigned hz, std::int64_t at_us);
     void tone_stop(std::int64_t at_us);
-    // While the program's time stands still (terminal too small, suspended);
-    // resume says what the program's clock reads now.
+    // While the program's time stands still (terminal too small, suspended),
+    // after the clock has been told.
     void pause();
-    void resume(std::int64_t now_us);
+    void resume();
     // The sound device is open. Nothing needs it; tests and measurements
     // wait for it.
     bool ready() const;

@@ -175,7 +175,7 @@ TerminalDevice::TerminalDevice() {
     }
 
     fit_to_terminal();
-    speaker_ = std::make_unique<Speaker>();
+    speaker_ = std::make_unique<Speaker>(clock_);
 }
 
 void TerminalDevice::refuse_terminal_type(const char* why) {
@@ -596,8 +596,7 @@ void TerminalDevice::wait_for_input() {
 }
 
 std::int64_t TerminalDevice::now_us() {
-    if (pause_depth_ > 0) return paused_since_us_ - paused_total_us_;
-    return monotonic_us() - paused_total_us_;
+    return clock_.now_us();
 }
 
 void TerminalDevice::sleep_until_us(std::int64_t time_us) {
@@ -618,15 +617,14 @@ void TerminalDevice::tone_stop(std::int64_t at_us) {
 }
 
 void TerminalDevice::stop_time() {
-    if (pause_depth_++ > 0) return;
-    paused_since_us_ = monotonic_us();
-    if (speaker_) speaker_->pause();
+    bool was_running = !clock_.standing_still();
+    clock_.stand_still();
+    if (was_running && speaker_) speaker_->pause();
 }
 
 void TerminalDevice::restart_time() {
-    if (--pause_depth_ > 0) return;
-    paused_total_us_ += monotonic_us() - paused_since_us_;
-    if (speaker_) speaker_->resume(now_us());
+    clock_.go_on();
+    if (!clock_.standing_still() && speaker_) speaker_->resume();
 }
 
 LocalTime TerminalDevice::local_time() { return local_time_now(); }

@@ -74,6 +74,7 @@ private:
     void restore_for_good();
     [[noreturn]] void finish_by_signal(int signal_number);
 
+    ProgramClock clock_;  // before the speaker, which reads it to the end
     std::unique_ptr<Speaker> speaker_;
     KeyDecoder decoder_;
     std::deque<std::uint8_t> decoded_;
@@ -108,9 +109,6 @@ private:
     const char* margin_on_ = nullptr;
     bool moves_in_attributes_ = false;
 
-    std::int64_t paused_total_us_ = 0;
-    std::int64_t paused_since_us_ = 0;
-    int pause_depth_ = 0;
 
     termios original_modes_{};
     int saved_stderr_ = -1;

@@ -44,7 +44,6 @@ bool blinks_visibly(const Cell& cell) {
 }  // namespace
 
 WindowDevice::WindowDevice() {
-    start_us_ = monotonic_us();
     // SDL turns SIGINT and SIGTERM into a quit event, which ends the
     // program as closing the window does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
@@ -68,7 +67,7 @@ WindowDevice::WindowDevice() {
     // Black until the program draws its first screen.
     SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), PICTURE_WIDTH * int(sizeof(Pixel)));
     show();
-    speaker_ = std::make_unique<Speaker>();
+    speaker_ = std::make_unique<Speaker>(clock_);
 }
 
 WindowDevice::~WindowDevice() {
@@ -237,7 +236,7 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
     }
 }
 
-std::int64_t WindowDevice::now_us() { return monotonic_us() - start_us_; }
+std::int64_t WindowDevice::now_us() { return clock_.now_us(); }
 
 void WindowDevice::tone_start(unsigned hz, std::int64_t at_us) { speaker_->tone_start(hz, at_us); }
 

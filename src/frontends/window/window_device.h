@@ -64,6 +64,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    ProgramClock clock_;  // before the speaker, which reads it to the end
     std::unique_ptr<Speaker> speaker_;
 
     Picture picture_;
@@ -71,7 +72,6 @@ private:
     bool has_shown_ = false;
     BlinkPhase phase_;
     std::deque<std::uint8_t> keys_;
-    std::int64_t start_us_ = 0;
 };
 
 }  // namespace kroupel

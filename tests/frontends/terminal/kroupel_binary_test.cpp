@@ -80,12 +80,14 @@ TEST(KroupelBinary, CommandLine) {
     const Case cases[] = {
         {{"--help"}, "exit 0", "usage: kroupel", ""},
         {{"--help"}, "exit 0", "  --window ", ""},
-        {{"--window", "--help"}, "exit 2", "", "usage: kroupel [--window"},
+        // Options combine; --help and --version answer at once.
+        {{"--window", "--help"}, "exit 0", "usage: kroupel [--window", ""},
+        {{"--window", "--bogus"}, "exit 2", "", "unknown argument '--bogus'"},
         {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
         {{"play"}, "exit 2", "", "usage: kroupel"},
-        {{"--help", "--version"}, "exit 2", "", "usage: kroupel"},
+        {{"--help", "--version"}, "exit 0", "usage: kroupel", ""},
         {{""}, "exit 2", "", "usage: kroupel"},
         // Without a terminal: one line that says why.
         {{}, "exit 1", "", "kroupel: standard input and output must be a terminal (or use --window)\n"},

@@ -1,0 +1,95 @@
+// kroupel: the native launcher. It reads the command line, prints --help and
+// --version, and starts the front end the options pick from the table below
+// (the terminal when none is named). A new front end is one folder with a
+// run function and one row here.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "frontends/native/launch_options.h"
+#include "frontends/terminal/terminal_front_end.h"
+#include "frontends/window/window_front_end.h"
+
+namespace {
+
+struct FrontEnd {
+    const char* option;  // nullptr: the one started when no option names one
+    const char* help;    // its lines in --help
+    int (*run)(const kroupel::LaunchOptions&);
+};
+
+constexpr FrontEnd FRONT_ENDS[] = {
+    {nullptr, nullptr, kroupel::run_in_terminal},
+    {"--window",
+     "  --window   play in a window of its own, as a VGA shows text mode\n"
+     "             (Alt+Enter or F11: fullscreen, Ctrl+F5: kroupel-0001.png...)\n",
+     kroupel::run_in_window},
+};
+
+constexpr const char* HELP_HEAD =
+    "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
+    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES),\n"
+    "eat the food, avoid the poison, the wall and your own tail.\n"
+    "In the menu Left, Right, Home and End move, Enter picks;\n"
+    "ESC ends a game, KONEC and then A quits.\n"
+    "\n";
+
+constexpr const char* HELP_OPTIONS =
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+std::string usage() {
+    std::string text = "usage: kroupel [";
+    for (const FrontEnd& front_end : FRONT_ENDS) {
+        if (front_end.option) text += std::string(front_end.option) + " | ";
+    }
+    return text + "--help | --version]\n";
+}
+
+void print_help() {
+    std::fputs(usage().c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fputs(HELP_HEAD, stdout);
+    for (const FrontEnd& front_end : FRONT_ENDS) {
+        if (front_end.help) std::fputs(front_end.help, stdout);
+    }
+    std::fputs(HELP_OPTIONS, stdout);
+    std::fputs("\n", stdout);
+    std::fputs(kroupel::TERMINAL_HELP, stdout);
+}
+
+const FrontEnd* front_end_named(const char* option) {
+    for (const FrontEnd& front_end : FRONT_ENDS) {
+        if (front_end.option && std::strcmp(front_end.option, option) == 0) return &front_end;
+    }
+    return nullptr;
+}
+
+int unknown_argument(const char* argument) {
+    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", argument, usage().c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const FrontEnd* chosen = &FRONT_ENDS[0];
+    kroupel::LaunchOptions options;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        if (std::strcmp(argument, "--help") == 0) {
+            print_help();
+            return 0;
+        }
+        if (std::strcmp(argument, "--version") == 0) {
+            std::printf("kroupel %s\n", KROUPEL_VERSION);
+            return 0;
+        }
+        if (const FrontEnd* named = front_end_named(argument)) {
+            chosen = named;
+            continue;
+        }
+        return unknown_argument(argument);
+    }
+    return chosen->run(options);
+}

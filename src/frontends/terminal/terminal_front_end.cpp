@@ -1,0 +1,31 @@
+#include "terminal_front_end.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "frontends/terminal/terminal_device.h"
+#include "shell/program.h"
+#include "state/run_state.h"
+
+namespace kroupel {
+
+const char* const TERMINAL_HELP =
+    "The terminal needs 80x25 and cursor addressing. ESCDELAY (milliseconds,\n"
+    "0 to 10000) sets how long a lone ESC waits for the rest of an arrow\n"
+    "key's bytes: 15 ms by default, 50 ms over ssh (SSH_TTY or\n"
+    "SSH_CONNECTION set).\n";
+
+int run_in_terminal(const LaunchOptions&) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fputs("kroupel: standard input and output must be a terminal (or use --window)\n", stderr);
+        return 1;
+    }
+    TerminalDevice device;
+    Console console(device);
+    RunState state;
+    run_program(console, state);
+}
+
+}  // namespace kroupel
