@@ -2,11 +2,16 @@
 // and the game's status line show for them.
 #pragma once
 
+#include <cstdint>
+
 #include "console/cp437.h"
 #include "console/short_string.h"
 #include "console/text_attribute.h"
 
 namespace kroupel {
+
+// The language of the game's texts; Czech is the original's.
+enum class Language : std::uint8_t { czech, english };
 
 struct Settings {
     bool sound_off = false;    // silent
@@ -14,6 +19,7 @@ struct Settings {
     ShortString<15> control_label;
     ShortString<15> sound_label;
     TextAttribute menu_attribute = 0;
+    Language language = Language::czech;
 };
 
 inline constexpr auto ARROW_KEYS_LABEL = "Kurzorove sipky"_cp;
