@@ -160,6 +160,8 @@ TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     child.pass_time(100);
     // A click whose third byte reads as A, and strings with an A inside.
     child.send("\x1b[M#AN\x1b]2;Ahoj\x07\x1bPa\x1b\\\x1b_A\x1b\\");
+    // The same as C1 controls, one byte each and in UTF-8.
+    child.send("\x9b" "A\xc2\x9b" "A\x9bM#AN\x9d" "2;Ahoj\x9c\xc2\x90" "A\xc2\x9c");
     EXPECT_EQ(child.wait_exit(300), std::nullopt) << "quit by a mouse click";
     // The box still waits for its answer; after N it comes again, and A quits.
     child.send("n");
@@ -186,6 +188,44 @@ TEST(KroupelBinary, StartsWithTheTitleAndEndsOnSigtermWithTheTerminalRestored) {
     termios modes = child.modes();
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+// The console, PuTTY and the rest that people use; some describe no size
+// of their own, and a tty may have none either.
+TEST(KroupelBinary, RunsOnTheTerminalTypesPeopleUse) {
+    struct Case {
+        std::string term;
+        int rows, columns;  // the tty's; 0: it has none
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"linux", 25, 80, "MELDANIX uvádí hru:"},
+        {"linux-16color", 25, 80, "MELDANIX uvádí hru:"},
+        {"putty", 25, 80, "MELDANIX uvádí hru:"},
+        {"putty-256color", 25, 80, "MELDANIX uvádí hru:"},
+        {"cygwin", 25, 80, "MELDANIX uvádí hru:"},
+        {"ansi", 25, 80, "MELDANIX uvádí hru:"},
+        {"vt100", 25, 80, "MELDANIX uvádí hru:"},
+        {"xterm-direct", 25, 80, "MELDANIX uvádí hru:"},
+        {"tmux-direct", 25, 80, "MELDANIX uvádí hru:"},
+        {"linux", 0, 0, "MELDANIX uvádí hru:"},                  // the PC's 80x25
+        {"vt100", 0, 0, "Terminal too small: 80x24"},            // its description's
+    };
+    for (const Case& c : cases) {
+        testing::PtyOptions options;
+        options.term = c.term;
+        options.rows = c.rows;
+        options.columns = c.columns;
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        EXPECT_TRUE(child.wait_for_output(c.shown, 0, 3000)) << c.term << " " << c.rows;
+        kill(child.program_pid(), SIGTERM);
+        std::optional<int> status = child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.term;
+        EXPECT_EQ(testing::describe_status(*status), "signal 15") << c.term;
+        termios modes = child.modes();
+        EXPECT_TRUE(modes.c_lflag & ECHO) << c.term;
+        EXPECT_TRUE(modes.c_lflag & ICANON) << c.term;
+    }
 }
 
 }  // namespace
