@@ -84,8 +84,9 @@ void CellWriter::clear(std::string& out) {
 }
 
 // A few changed runs of cells (a step: the new head, the old one, the
-// tail) are drawn nearest first from where the cursor stands, so that a
-// step starts where the last one ended and crosses the screen only once.
+// tail) are drawn in the order that moves the cursor least from where it
+// stands, so that a step starts where the last one ended and crosses the
+// screen only once; more of them nearest first.
 void CellWriter::draw(std::string& out, const Screen* shown, const Screen& wanted) {
     struct Run {
         int row, first, last;  // changed cells side by side in a row
@@ -100,14 +101,46 @@ void CellWriter::draw(std::string& out, const Screen* shown, const Screen& wante
                 runs.push_back({row, column, column});
         }
     }
-    constexpr std::size_t NEAREST_FIRST_UP_TO = 8;  // runs; beyond, row by row
+    // Where the cursor stands after a run; -1 at the right margin.
+    auto after = [&](const Run& run, int& row, int& column) {
+        row = run.row - 1;
+        column = run.last;
+        if (column >= columns_) row = column = -1;
+    };
+    auto motion_cost = [&](int from_row, int from_column, const Run& run) {
+        return cursor_motion(motions_, from_row, from_column, run.row - 1, run.first - 1).size();
+    };
+    constexpr std::size_t EVERY_ORDER_UP_TO = 4;     // runs: the cheapest order of all
+    constexpr std::size_t NEAREST_FIRST_UP_TO = 8;   // beyond, row by row
+    if (runs.size() > 1 && runs.size() <= EVERY_ORDER_UP_TO) {
+        std::vector<std::size_t> order(runs.size()), best_order;
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::size_t best = SIZE_MAX;
+        do {
+            std::size_t cost = 0;
+            int row = cursor_row_, column = cursor_column_;
+            for (std::size_t i : order) {
+                cost += motion_cost(row, column, runs[i]);
+                after(runs[i], row, column);
+            }
+            if (cost < best) {
+                best = cost;
+                best_order = order;
+            }
+        } while (std::next_permutation(order.begin(), order.end()));
+        std::vector<Run> ordered;
+        for (std::size_t i : best_order) ordered.push_back(runs[i]);
+        runs = ordered;
+        for (const Run& run : runs)
+            for (int column = run.first; column <= run.last; ++column) draw_cell(out, wanted, column, run.row);
+        runs.clear();
+    }
     while (!runs.empty()) {
         std::size_t next = 0;
         if (runs.size() <= NEAREST_FIRST_UP_TO) {
             std::size_t best = SIZE_MAX;
             for (std::size_t i = 0; i < runs.size(); ++i) {
-                std::size_t cost =
-                    cursor_motion(motions_, cursor_row_, cursor_column_, runs[i].row - 1, runs[i].first - 1).size();
+                std::size_t cost = motion_cost(cursor_row_, cursor_column_, runs[i]);
                 if (cost < best) {
                     best = cost;
                     next = i;
@@ -115,8 +148,7 @@ void CellWriter::draw(std::string& out, const Screen* shown, const Screen& wante
             }
         }
         const Run& run = runs[next];
-        for (int column = run.first; column <= run.last; ++column)
-            draw_cell(out, wanted, column, run.row);
+        for (int column = run.first; column <= run.last; ++column) draw_cell(out, wanted, column, run.row);
         runs.erase(runs.begin() + std::ptrdiff_t(next));
     }
     CursorLook look = wanted.cursor_look();

@@ -17,16 +17,19 @@ namespace kroupel {
 
 namespace {
 
+// A plain string, without its padding.
 std::string string_of(const char* name) {
     const char* value = tigetstr(name);
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
-    return value;
+    return without_padding(value);
 }
 
 // A string with numeric parameters, kept only when it takes nothing else
 // and expands.
 std::string parameterised(const char* name) {
-    std::string value = string_of(name);
+    const char* raw = tigetstr(name);
+    if (raw == nullptr || raw == reinterpret_cast<const char*>(-1)) return {};
+    std::string value = raw;  // its padding goes when it is expanded
     if (value.empty() || !expand_terminal_string(value.c_str(), {1, 1})) return {};
     return value;
 }
