@@ -33,7 +33,7 @@ namespace {
 // How long output may wait before the program's time stands still for it.
 constexpr int OUTPUT_GRACE_MS = 20;
 // How long the bytes that give the terminal back may wait at the end.
-constexpr int LAST_OUTPUT_MS = 200;
+constexpr int LAST_OUTPUT_MS = 50;
 
 }  // namespace
 

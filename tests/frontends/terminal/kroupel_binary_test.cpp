@@ -2,6 +2,10 @@
 // terminal, and its first screen in one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -188,6 +192,52 @@ TEST(KroupelBinary, StartsWithTheTitleAndEndsOnSigtermWithTheTerminalRestored) {
     termios modes = child.modes();
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+// A description crafted to harm: a huge size, a string operation in the
+// cursor address, padding of 20 seconds. None may crash the game, take
+// its memory or stall it.
+TEST(KroupelBinary, ACraftedTerminalDescriptionIsBounded) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kroupel-terminfo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string name, capabilities;
+        int rows, columns;  // the tty's; 0: none, the description's
+        std::string shown, status;
+    };
+    const Case cases[] = {
+        {"huge", "lines#10000, cols#10000, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[J,", 0, 0,
+         "MELDANIX", "signal 15"},
+        {"string-in-cup", "cup=\\E[%i%p1%s;%p2%dH, clear=\\E[H\\E[J,", 25, 80,
+         "kroupel: cannot move the cursor on the terminal type \"string-in-cup\"", "exit 1"},
+        {"slow", "cup=\\E[%i%p1%d;%p2%dH$<20000>, clear=\\E[H\\E[J$<20000/>, sgr0=\\E[m$<20000*>,", 25,
+         80, "MELDANIX", "signal 15"},
+    };
+    for (const Case& c : cases) {
+        std::string source = (dir / (c.name + ".src")).string();
+        {
+            std::ofstream out(source);
+            out << c.name << "|crafted,\n\tam, xenl, " << c.capabilities << "\n";
+        }
+        ASSERT_EQ(std::system(("tic -x -o " + dir.string() + " " + source + " 2>/dev/null").c_str()), 0) << c.name;
+        testing::PtyOptions options;
+        options.term = c.name;
+        options.rows = c.rows;
+        options.columns = c.columns;
+        options.environment = {"TERMINFO=" + dir.string()};
+#ifndef __SANITIZE_ADDRESS__
+        options.address_space_kb = 1500000;
+#endif
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        EXPECT_TRUE(child.wait_for_output(c.shown, 0, 3000)) << c.name;
+        if (c.status != "exit 1") kill(child.program_pid(), SIGTERM);
+        std::optional<int> status = child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
+        EXPECT_TRUE(child.modes().c_lflag & ECHO) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 // The console, PuTTY and the rest that people use; some describe no size
