@@ -32,7 +32,8 @@ namespace {
 
 // How long output may wait before the program's time stands still for it.
 constexpr int OUTPUT_GRACE_MS = 20;
-// How long the bytes that give the terminal back may wait at the end.
+// How long the bytes that give the terminal back may wait (at the end, or
+// before a suspension).
 constexpr int LAST_OUTPUT_MS = 50;
 
 }  // namespace
@@ -186,10 +187,6 @@ void TerminalDevice::present(const Screen& screen) {
 }
 
 void TerminalDevice::send_output() {
-    if (finishing_) {
-        output_->send(LAST_OUTPUT_MS, -1);
-        return;
-    }
     bool standing_still = false;
     TerminalOutput::Sent sent = output_->send(OUTPUT_GRACE_MS, signal_wake_fd());
     while (sent != TerminalOutput::Sent::All && sent != TerminalOutput::Sent::Gone) {
@@ -198,9 +195,11 @@ void TerminalDevice::send_output() {
             standing_still = true;
         }
         if (sent == TerminalOutput::Sent::Woken) {
-            // Other signals wait until the output has gone.
+            // A resize waits until the output has gone: what it draws
+            // could not go either.
             drain_signal_wake_fd();
             if (int s = terminating_signal()) finish_by_signal(s);
+            if (take_suspend_signal()) suspend();
         }
         sent = output_->send(1000, signal_wake_fd());
     }
@@ -268,8 +267,12 @@ void TerminalDevice::take_terminal() {
 
 void TerminalDevice::leave_terminal() {
     if (!in_terminal_) return;
+    // What the terminal has not taken of the screen is dropped: it is
+    // left anyway, and the bytes that give it back must not wait behind
+    // output that may never drain. They themselves wait only a moment.
+    if (output_->waiting()) output_->drop_waiting();
     writer_->leave(output_->pending());
-    send_output();
+    output_->send(LAST_OUTPUT_MS, -1);
     restore_tty_modes(STDIN_FILENO, tty_modes_);
     in_terminal_ = false;
 }
@@ -285,14 +288,11 @@ void TerminalDevice::restore_for_good() {
 }
 
 void TerminalDevice::finish_by_signal(int signal_number) {
-    // What still waits goes out only as far as the terminal takes it.
-    finishing_ = true;
     restore_for_good();
     end_by_signal(signal_number);
 }
 
 void TerminalDevice::end_program(int code) {
-    finishing_ = true;
     leave_terminal();
     speaker_.reset();
     restore_for_good();

@@ -59,7 +59,8 @@ private:
     void suspend();
     void redraw_all();
     // Sends what the writer wrote; while the terminal takes nothing, the
-    // program's time stands still and ending signals are still obeyed.
+    // program's time stands still (the speaker is told: no tone sounds on)
+    // and the signals that end or suspend the program are still obeyed.
     void send_output();
     void stop_time();
     void restart_time();
@@ -82,7 +83,6 @@ private:
     int rows_ = 0, columns_ = 0;  // the terminal's own size
     bool in_terminal_ = false;
     bool restored_ = false;
-    bool finishing_ = false;  // output goes out once, with a short deadline
 
     TtyModes tty_modes_;
     int saved_stderr_ = -1;

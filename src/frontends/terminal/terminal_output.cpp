@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,6 +30,12 @@ TerminalOutput::TerminalOutput(int fd) {
 TerminalOutput::~TerminalOutput() {
     if (own_fd_) close(fd_);
     else if (restore_flags_ >= 0) fcntl(fd_, F_SETFL, restore_flags_);
+}
+
+void TerminalOutput::drop_waiting() {
+    pending_.clear();
+    sent_ = 0;
+    tcflush(fd_, TCOFLUSH);
 }
 
 TerminalOutput::Sent TerminalOutput::send(int timeout_ms, int wake_fd) {

@@ -19,6 +19,12 @@ public:
 
     // The bytes waiting to be sent; append to it.
     std::string& pending() { return pending_; }
+    // Some of them have not gone yet.
+    bool waiting() const { return sent_ < pending_.size(); }
+    // Drops what waits here and what the tty holds but has not sent yet,
+    // so that bytes sent next come first when the terminal takes output
+    // again.
+    void drop_waiting();
 
     enum class Sent {
         All,      // nothing waits any more

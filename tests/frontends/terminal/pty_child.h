@@ -24,6 +24,8 @@ struct PtyOptions {
     // SSH_CONNECTION come only from here, whatever the tests run under.
     std::vector<std::string> environment;
     long address_space_kb = 0;  // > 0: the program's ulimit -v
+    // O_NONBLOCK on the terminal's description, as a parent may leave it.
+    bool nonblocking = false;
 };
 
 class PtyChild {
@@ -54,8 +56,9 @@ public:
     std::optional<int> wait_exit(int timeout_ms = 2000);
     // The same without reading the terminal: its output stays stuck.
     std::optional<int> wait_exit_unread(int timeout_ms = 2000);
-    // Under job control: whether the program has been stopped.
-    bool wait_stopped(int timeout_ms = 2000);
+    // Under job control: whether the program has been stopped; reading
+    // its output meanwhile unless told not to.
+    bool wait_stopped(int timeout_ms = 2000, bool read_output = true);
     pid_t program_pid() const { return program_; }
 
 private:

@@ -496,22 +496,39 @@ long cpu_ticks(pid_t pid) {
     return utime + stime;
 }
 
+// Fills the terminal with output that nobody reads: every resize draws the
+// whole screen again (resizes that come together are drawn once).
+void stick_output(Probe& probe) {
+    for (int k = 0; k < 200; ++k) {
+        probe.child.resize(k % 2 ? 25 : 26, 80);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}
+
 // A terminal that takes no more output (nobody reads it): the program
-// waits for it without spinning, and a signal still ends it at once with
-// the modes given back.
+// waits for it without spinning, also where a parent left the terminal
+// non-blocking, and a signal still ends it at once with the modes given
+// back. What it could not send is dropped, so that the bytes that give
+// the screen back come first once the terminal reads again.
 TEST(TerminalDevice, OutputThatDoesNotDrainNeverStopsTheProgram) {
     struct Case {
         const char* name;
         int signal_number;
         std::string status;
+        bool nonblocking = false;
     };
-    const Case cases[] = {{"SIGTERM", SIGTERM, "signal 15"}, {"SIGINT", SIGINT, "signal 2"}, {"SIGHUP", SIGHUP, "signal 1"}};
+    const Case cases[] = {{"SIGTERM", SIGTERM, "signal 15"},
+                          {"SIGINT", SIGINT, "signal 2"},
+                          {"SIGHUP", SIGHUP, "signal 1"},
+                          {"SIGTERM, O_NONBLOCK", SIGTERM, "signal 15", true}};
     for (const Case& c : cases) {
-        Probe probe;
+        PtyOptions options = probe_options();
+        options.nonblocking = c.nonblocking;
+        Probe probe(options);
         probe.expect_ready();
-        // Every resize draws the whole screen again; nothing is read.
-        for (int k = 0; k < 100; ++k) probe.child.resize(k % 2 ? 25 : 26, 80);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::size_t mark = probe.child.mark();
+        stick_output(probe);
         long before = cpu_ticks(probe.child.program_pid());
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 5) << c.name << ": spins while output is stuck";
@@ -522,7 +539,44 @@ TEST(TerminalDevice, OutputThatDoesNotDrainNeverStopsTheProgram) {
         EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(250)) << c.name;
         EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
         expect_modes_restored(probe.child.modes());
+        probe.child.pass_time(200);
+        EXPECT_NE(probe.child.output().find("\x1b[?1049l", mark), std::string::npos)
+            << c.name << ": the screen is not given back";
+        expect_screen_restored(probe.child.output());
     }
+}
+
+// A stop signal while output is stuck stops the program at once with the
+// terminal given back; fg draws the screen again. Neither the time the
+// output stood still nor the time stopped counts on the program's clock.
+TEST(TerminalDevice, AStopWhileOutputIsStuckSuspendsAtOnce) {
+    PtyOptions options = probe_options();
+    options.job_control = true;
+    Probe probe(options);
+    probe.expect_ready();
+    std::int64_t before = probe.program_time_ms();
+    stick_output(probe);
+
+    auto sent = std::chrono::steady_clock::now();
+    kill(probe.child.program_pid(), SIGTSTP);  // a key's Ctrl-Z would flush the output itself
+    ASSERT_TRUE(probe.child.wait_stopped(1000, false)) << "not stopped while its output is stuck";
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(250));
+    expect_modes_restored(probe.child.modes());
+    std::size_t suspended = probe.child.mark();
+    probe.child.pass_time(300);
+    std::string shown = probe.child.output().substr(suspended);
+    std::size_t leave = shown.find("\x1b[?1049l");
+    EXPECT_NE(leave, std::string::npos) << "the screen is not given back";
+    EXPECT_EQ(shown.find("KEY PROBE", leave), std::string::npos);
+
+    std::size_t mark = probe.child.mark();
+    kill(probe.child.program_pid(), SIGCONT);
+    EXPECT_TRUE(probe.child.wait_for_output("KEY PROBE", mark));
+    EXPECT_LT(probe.program_time_ms() - before, 200);
+    probe.child.send("\x18");
+    std::optional<int> status = probe.child.wait_exit(1000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
 TEST(TerminalDevice, WhatLibrariesPrintStaysOffTheScreen) {
