@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <string>
 
@@ -116,7 +117,10 @@ public:
     void tone_start(unsigned, std::int64_t) override {}
     void tone_stop(std::int64_t) override {}
     kroupel::LocalTime local_time() override { return real_.local_time(); }
-    [[noreturn]] void end_program(int code) override { real_.end_program(code); }
+    [[noreturn]] void end_program(int code) override {
+        real_.end_program(code);
+        std::exit(code);  // not reached: the compiler cannot see it through the reference
+    }
 
 private:
     kroupel::Device& real_;

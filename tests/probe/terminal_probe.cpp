@@ -5,7 +5,7 @@
 //   time T            the program's clock in ms (after Ctrl-T)
 //   delayed T         after Ctrl-D, once a delay of 200 ms has passed
 // Ctrl-B shows the block cursor, Ctrl-E hides it, Ctrl-N brings back the
-// normal one; Ctrl-W prints a line on standard error, as a library might;
+// normal one; Ctrl-A sets the speaker on at 400 Hz, Ctrl-F off; Ctrl-W prints a line on standard error, as a library might;
 // Ctrl-X ends the probe with exit code 0 (all after their key line).
 #include <unistd.h>
 
@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
             case 2: console.set_cursor_lines(kroupel::CURSOR_BLOCK, kroupel::CURSOR_END_LINE); break;
             case 5: console.set_cursor_lines(kroupel::CURSOR_HIDDEN, kroupel::CURSOR_END_LINE); break;
             case 14: console.set_cursor_lines(kroupel::CURSOR_NORMAL, kroupel::CURSOR_END_LINE); break;
+            case 1: device.tone_start(400, device.now_us()); break;
+            case 6: device.tone_stop(device.now_us()); break;
             case 20: report("time " + std::to_string(device.now_us() / 1000)); break;
             case 4:
                 console.delay_ms(200);

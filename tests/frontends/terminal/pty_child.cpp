@@ -30,6 +30,8 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
                         e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=") ||
                         e.starts_with("ESCDELAY=") || e.starts_with("SSH_TTY=") ||
                         e.starts_with("SSH_CONNECTION=");
+        for (const std::string& added : options.environment)
+            if (e.starts_with(added.substr(0, added.find('=') + 1))) replaced = true;
         if (!replaced) env.emplace_back(e);
     }
     env.push_back("TERM=" + options.term);

@@ -20,8 +20,8 @@ struct PtyOptions {
     std::string locale = "C.UTF-8";
     bool report_pipe = false;  // a pipe on the program's fd 3
     bool job_control = false;  // under a tiny shell, so that Ctrl-Z can stop it
-    // NAME=value added to the environment; ESCDELAY, SSH_TTY and
-    // SSH_CONNECTION come only from here, whatever the tests run under.
+    // NAME=value added to the environment, in place of the tests' own;
+    // ESCDELAY, SSH_TTY and SSH_CONNECTION come only from here.
     std::vector<std::string> environment;
     long address_space_kb = 0;  // > 0: the program's ulimit -v
     // O_NONBLOCK on the terminal's description, as a parent may leave it.

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "frontends/audio/square_wave.h"
 #include "frontends/terminal/pty_child.h"
+#include "support/recorded_tones.h"
 
 namespace kroupel {
 namespace {
@@ -577,6 +579,45 @@ TEST(TerminalDevice, AStopWhileOutputIsStuckSuspendsAtOnce) {
     std::optional<int> status = probe.child.wait_exit(1000);
     ASSERT_TRUE(status);
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
+// While output is stuck the speaker is told that the program stands still:
+// a tone that was sounding pauses with it instead of sounding on, and
+// sounds again once the output has gone (SDL's disk driver records it).
+TEST(TerminalDevice, AToneDoesNotSoundOnWhileOutputIsStuck) {
+    std::string recording = ::testing::TempDir() + "terminal_tone_" + std::to_string(getpid()) + ".raw";
+    PtyOptions options = probe_options();
+    options.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording};
+    double held_ms = 0;
+    {
+        Probe probe(options);
+        probe.expect_ready();
+        probe.child.pass_time(200);  // the sound device opens
+        probe.child.send("\x01");  // on at 400 Hz
+        ASSERT_EQ(probe.keys(1), std::vector<int>{1});
+        auto on = std::chrono::steady_clock::now();
+        stick_output(probe);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        probe.child.pass_time(100);  // the output goes
+        probe.child.send("\x06");  // off
+        ASSERT_EQ(probe.keys(1), std::vector<int>{6});
+        held_ms = double(std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - on).count());
+        probe.child.pass_time(150);  // the tone's end is played
+        probe.child.send("\x18");
+        ASSERT_TRUE(probe.child.wait_exit(2000));
+    }
+    std::vector<testing::RecordedTone> found =
+        testing::find_recorded_tones(testing::read_disk_recording(recording), SAMPLE_RATE);
+    std::remove(recording.c_str());
+    ASSERT_FALSE(found.empty()) << "no tone recorded";
+    double heard_ms = 0;
+    for (const testing::RecordedTone& tone : found) {
+        EXPECT_NEAR(tone.hz, 400, 4);
+        heard_ms += tone.length_frames() * 1000 / SAMPLE_RATE;
+    }
+    EXPECT_GT(held_ms, 700);
+    EXPECT_LT(heard_ms, held_ms - 400) << "the tone sounded on while the output was stuck";
+    EXPECT_GT(heard_ms, 20);
 }
 
 TEST(TerminalDevice, WhatLibrariesPrintStaysOffTheScreen) {
