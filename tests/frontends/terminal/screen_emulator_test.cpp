@@ -324,7 +324,7 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
                 EXPECT_EQ(pane.compare(e, c.depth, c.unicode), "") << "resized at stage " << stage;
             }
             if (stage == 3) {
-                // Too small: the message, written by ncurses; then the screen again.
+                // Too small: the message; then the screen again.
                 pane.resize(60, 20);
                 EXPECT_TRUE(eventually([&] {
                     return pane.tmux("capture-pane -p").find("Terminal too small: 60x20") != std::string::npos;

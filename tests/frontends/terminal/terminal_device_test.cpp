@@ -223,7 +223,7 @@ TEST(TerminalDevice, HugeSizesNeitherCrashNorTakeMemory) {
 }
 
 // The cells a terminal of the given size shows after the output: just the
-// sequences that ncurses sends for the probe's screen (moves, erasing,
+// sequences that the cell writer sends for the probe's screen (moves, erasing,
 // repeats, insert and delete), colours ignored, a UTF-8 character a cell.
 std::vector<std::string> screen_after(std::string_view output, int rows, int columns) {
     std::vector<std::vector<std::string>> cells(std::size_t(rows),
@@ -309,8 +309,8 @@ std::vector<std::string> screen_after(std::string_view output, int rows, int col
 }
 
 TEST(TerminalDevice, ALargerTerminalShowsTheScreenAtItsTopLeftWhateverItsType) {
-    // ansi has no deferred wrap after the last column (xenl): ncurses must
-    // not take column 80 for its right margin when the window is wider.
+    // ansi has no deferred wrap after the last column (xenl): the writer
+    // must not take column 80 for its right margin when the window is wider.
     for (const char* term : {"xterm-256color", "ansi", "vt100"}) {
         PtyOptions options = probe_options();
         options.term = term;
