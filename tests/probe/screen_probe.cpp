@@ -15,9 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <string>
-
 #include <functional>
+#include <string>
 
 #include "console/board_glyphs.h"
 #include "console/console.h"
@@ -119,7 +118,7 @@ public:
     kroupel::LocalTime local_time() override { return real_.local_time(); }
     [[noreturn]] void end_program(int code) override {
         real_.end_program(code);
-        std::exit(code);  // not reached: the compiler cannot see it through the reference
+        std::_Exit(code);  // the real device ends the program; this only tells the compiler
     }
 
 private:
