@@ -4,6 +4,7 @@
 #include "console/cursor_shapes.h"
 #include "console/shared_routines.h"
 #include "scores/high_score_ranking.h"
+#include "store/kept_data.h"
 #include "widgets/line_editor.h"
 
 namespace kroupel {
@@ -86,6 +87,7 @@ void take_initials(Console& console, RunState& state, const ShortString<4>& scor
     bool accepted = false;
     edit_line(console, 39, 13, initials, 10, accepted);
     store_initials(table, rank, initials);  // after ESC too: the name is then blank
+    keep_new_result(console, state, rank);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "shell/quit_confirmation.h"
 #include "shell/settings_screen.h"
 #include "shell/title_sequence.h"
+#include "store/kept_data.h"
 #include "widgets/menu_bar.h"
 
 namespace kroupel {
@@ -55,8 +56,14 @@ void draw_main_menu(Console& console) {
 void run_chosen_screen(Console& console, RunState& state) {
     switch (state.menu_selection) {
         case 1: play_game(console, state, state.last_score); break;
-        case 2: settings_screen(console, state.settings); break;
+        case 2: {
+            Settings before = state.settings;
+            settings_screen(console, state.settings);
+            keep_changed_settings(state, before);
+            break;
+        }
         case 3:
+            read_kept_table(state);  // with what another copy of the game kept meanwhile
             state.from_game = false;
             results_screen(console, state, state.from_game, state.last_score);
             break;
@@ -70,8 +77,10 @@ void run_chosen_screen(Console& console, RunState& state) {
 
 void run_program(Console& console, RunState& state) {
     reset_high_score_table(console, state.high_scores);
+    read_kept_table(state);
     title_sequence(console);
     set_defaults(state);
+    read_kept_settings(state);
 
     do {
         draw_main_menu(console);

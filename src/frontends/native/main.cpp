@@ -35,6 +35,10 @@ constexpr const char* HELP_HEAD =
     "\n";
 
 constexpr const char* HELP_OPTIONS =
+    "  --no-save  keep nothing: read and write no files, start with an empty\n"
+    "             table of the best players, as the original did; otherwise\n"
+    "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
+    "             and the settings in $XDG_CONFIG_HOME/kroupel (~/.config/kroupel)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -43,7 +47,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(front_end.option) + " | ";
     }
-    return text + "--help | --version]\n";
+    return text + "--no-save | --help | --version]\n";
 }
 
 void print_help() {
@@ -84,6 +88,10 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
+        }
+        if (std::strcmp(argument, "--no-save") == 0) {
+            options.no_save = true;
+            continue;
         }
         if (const FrontEnd* named = front_end_named(argument)) {
             chosen = named;

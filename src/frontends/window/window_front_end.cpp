@@ -1,16 +1,22 @@
 #include "window_front_end.h"
 
 #include "console/console.h"
+#include "frontends/file_store/file_store.h"
 #include "frontends/window/window_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"
+#include "store/kept_data.h"
 
 namespace kroupel {
 
-int run_in_window(const LaunchOptions&) {
+int run_in_window(const LaunchOptions& options) {
+    // Static, so that it is told at exit what could not be kept.
+    static FileStore store;
+    RunState state;
+    if (!options.no_save) state.store = &store;
+    state.settings.language = options.language.value_or(kept_language(state.store).value_or(Language::czech));
     WindowDevice device;
     Console console(device);
-    RunState state;
     run_program(console, state);
 }
 
