@@ -5,8 +5,10 @@
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
+#include "frontends/page_store/page_store.h"
 #include "shell/program.h"
 #include "state/run_state.h"
+#include "store/kept_data.h"
 
 namespace {
 
@@ -41,5 +43,8 @@ int main() {
     device.wait_for_start();
     kroupel::Console console(device);
     static kroupel::RunState state;
+    static kroupel::PageStore store;
+    state.store = &store;
+    state.settings.language = kroupel::kept_language(&store).value_or(kroupel::Language::czech);
     kroupel::run_program(console, state);
 }
