@@ -28,11 +28,39 @@ constexpr FrontEnd FRONT_ENDS[] = {
 
 constexpr const char* HELP_HEAD =
     "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
-    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES),\n"
+    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES,\n"
+    "or KEYS & SOUND in English),\n"
     "eat the food, avoid the poison, the wall and your own tail.\n"
     "In the menu Left, Right, Home and End move, Enter picks;\n"
-    "ESC ends a game, KONEC and then A quits.\n"
+    "ESC ends a game, KONEC and then A quits (QUIT and then Y in English).\n"
     "\n";
+
+// The language of the texts and the fields' seed.
+constexpr const char* HELP_LANGUAGE_AND_FIELDS =
+    "  --lang=cs  the game's texts in Czech, as the original had them (the default)\n"
+    "  --lang=en  the game's texts in English; the language is kept for later runs\n"
+    "  --random   fields that differ from run to run (seeded from the clock);\n"
+    "             without it every run starts with the original's same field\n";
+constexpr const char* USAGE_LANGUAGE_AND_FIELDS = " [--lang=cs|en] [--random]";
+
+enum class Argument { not_this, taken, bad };
+
+Argument take_language_or_fields(const char* argument, kroupel::LaunchOptions& options) {
+    if (std::strcmp(argument, "--random") == 0) {
+        options.random_fields = true;
+        return Argument::taken;
+    }
+    if (std::strncmp(argument, "--lang=", 7) != 0) return Argument::not_this;
+    const char* value = argument + 7;
+    if (std::strcmp(value, "cs") == 0) {
+        options.language = kroupel::Language::czech;
+    } else if (std::strcmp(value, "en") == 0) {
+        options.language = kroupel::Language::english;
+    } else {
+        return Argument::bad;
+    }
+    return Argument::taken;
+}
 
 constexpr const char* HELP_OPTIONS =
     "  --help     show this text\n"
@@ -43,7 +71,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(front_end.option) + " | ";
     }
-    return text + "--help | --version]\n";
+    return text + "--help | --version]" + USAGE_LANGUAGE_AND_FIELDS + "\n";
 }
 
 void print_help() {
@@ -53,6 +81,7 @@ void print_help() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.help) std::fputs(front_end.help, stdout);
     }
+    std::fputs(HELP_LANGUAGE_AND_FIELDS, stdout);
     std::fputs(HELP_OPTIONS, stdout);
     std::fputs("\n", stdout);
     std::fputs(kroupel::TERMINAL_HELP, stdout);
@@ -84,6 +113,15 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
+        }
+        if (Argument taken = take_language_or_fields(argument, options);
+            taken != Argument::not_this) {
+            if (taken == Argument::bad) {
+                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
+                             usage().c_str());
+                return 2;
+            }
+            continue;
         }
         if (const FrontEnd* named = front_end_named(argument)) {
             chosen = named;

@@ -17,7 +17,7 @@ const char* const TERMINAL_HELP =
     "key's bytes: 15 ms by default, 50 ms over ssh (SSH_TTY or\n"
     "SSH_CONNECTION set).\n";
 
-int run_in_terminal(const LaunchOptions&) {
+int run_in_terminal(const LaunchOptions& options) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
         std::fputs("kroupel: standard input and output must be a terminal (or use --window)\n", stderr);
         return 1;
@@ -25,6 +25,7 @@ int run_in_terminal(const LaunchOptions&) {
     TerminalDevice device;
     Console console(device);
     RunState state;
+    apply_language_and_fields(options, state);
     run_program(console, state);
 }
 

@@ -7,10 +7,11 @@
 
 namespace kroupel {
 
-int run_in_window(const LaunchOptions&) {
+int run_in_window(const LaunchOptions& options) {
     WindowDevice device;
     Console console(device);
     RunState state;
+    apply_language_and_fields(options, state);
     run_program(console, state);
 }
 
