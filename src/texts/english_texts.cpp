@@ -11,7 +11,7 @@ constexpr Texts ENGLISH_TEXTS = {
     .version = "Version 1.1"_cp,
     .title_prompt = "Press any key to continue"_cp,
 
-    .menu_heading = "Kroupel TOBLI - main menu"_cp,
+    .menu_heading = "Kroupel TOBLI - menu:"_cp,
     .menu_items = {"GO!"_cp, "KEYS & SOUND"_cp, "RECORDS"_cp, "GAME HELP"_cp, "QUIT"_cp},
 
     .settings_heading = "Keys and sound settings"_cp,

@@ -4,7 +4,6 @@
 
 #include <optional>
 
-#include "state/run_state.h"
 #include "state/settings.h"
 
 namespace kroupel {
@@ -19,12 +18,5 @@ struct LaunchOptions {
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.
     bool crt_aspect = false;
 };
-
-// The language of the texts, given, wins over the one kept; the fields'
-// seed is a choice of this run only.
-inline void apply_language_and_fields(const LaunchOptions& options, RunState& state) {
-    if (options.language) set_language(state.settings, *options.language);
-    state.random_fields = options.random_fields;
-}
 
 }  // namespace kroupel

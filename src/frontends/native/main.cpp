@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/native/language_and_fields.h"
 #include "frontends/native/launch_options.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
@@ -35,33 +36,6 @@ constexpr const char* HELP_HEAD =
     "ESC ends a game, KONEC and then A quits (QUIT and then Y in English).\n"
     "\n";
 
-// The language of the texts and the fields' seed.
-constexpr const char* HELP_LANGUAGE_AND_FIELDS =
-    "  --lang=cs  the game's texts in Czech, as the original had them (the default)\n"
-    "  --lang=en  the game's texts in English; the language is kept for later runs\n"
-    "  --random   fields that differ from run to run (seeded from the clock);\n"
-    "             without it every run starts with the original's same field\n";
-constexpr const char* USAGE_LANGUAGE_AND_FIELDS = " [--lang=cs|en] [--random]";
-
-enum class Argument { not_this, taken, bad };
-
-Argument take_language_or_fields(const char* argument, kroupel::LaunchOptions& options) {
-    if (std::strcmp(argument, "--random") == 0) {
-        options.random_fields = true;
-        return Argument::taken;
-    }
-    if (std::strncmp(argument, "--lang=", 7) != 0) return Argument::not_this;
-    const char* value = argument + 7;
-    if (std::strcmp(value, "cs") == 0) {
-        options.language = kroupel::Language::czech;
-    } else if (std::strcmp(value, "en") == 0) {
-        options.language = kroupel::Language::english;
-    } else {
-        return Argument::bad;
-    }
-    return Argument::taken;
-}
-
 constexpr const char* HELP_OPTIONS =
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -71,7 +45,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(front_end.option) + " | ";
     }
-    return text + "--help | --version]" + USAGE_LANGUAGE_AND_FIELDS + "\n";
+    return text + "--help | --version]" + kroupel::LANGUAGE_AND_FIELDS_USAGE + "\n";
 }
 
 void print_help() {
@@ -81,7 +55,7 @@ void print_help() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.help) std::fputs(front_end.help, stdout);
     }
-    std::fputs(HELP_LANGUAGE_AND_FIELDS, stdout);
+    std::fputs(kroupel::LANGUAGE_AND_FIELDS_HELP, stdout);
     std::fputs(HELP_OPTIONS, stdout);
     std::fputs("\n", stdout);
     std::fputs(kroupel::TERMINAL_HELP, stdout);
@@ -114,9 +88,9 @@ int main(int argc, char** argv) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
         }
-        if (Argument taken = take_language_or_fields(argument, options);
-            taken != Argument::not_this) {
-            if (taken == Argument::bad) {
+        if (kroupel::ArgumentRead read = kroupel::read_language_or_fields(argument, options);
+            read != kroupel::ArgumentRead::not_this) {
+            if (read == kroupel::ArgumentRead::bad_language) {
                 std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
                              usage().c_str());
                 return 2;

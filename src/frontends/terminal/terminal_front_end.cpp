@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "frontends/native/language_and_fields.h"
 #include "frontends/terminal/terminal_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"

@@ -1,6 +1,7 @@
 #include "window_front_end.h"
 
 #include "console/console.h"
+#include "frontends/native/language_and_fields.h"
 #include "frontends/window/window_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"
