@@ -88,7 +88,9 @@ async function firstField(browser, url, presenter, menuItem) {
     }
     if (screenshotFolder) await page.screenshot({ path: path.join(screenshotFolder, "page-english-menu.png") });
     // The Czech link starts the game again in Czech.
-    await page.click("#language a[lang=cs]");
+    await Promise.all([page.waitForNavigation({ waitUntil: "load" }),
+                       page.click("#language a[lang=cs]")]);
+    check(new URL(page.url()).searchParams.get("lang") === "cs", `the Czech link led to ${page.url()}`);
     await page.keyboard.press("Space");
     await waitForRow(page, 6, "MELDANIX uv");
     await page.close();
