@@ -43,6 +43,9 @@ struct RunState {
     std::uint16_t last_score = 0;
     bool from_game = false;  // the results screen follows a game
     bool quit_confirmed = false;
+    // The fields start from a seed taken from the clock (--random), not from
+    // the original's fixed one; a choice of the run, never kept.
+    bool random_fields = false;
     ShortString<255> end_time;
     TypewriterInputs typewriter;
     Store* store = nullptr;  // none: nothing is read or kept, as in the original

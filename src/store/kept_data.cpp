@@ -32,9 +32,15 @@ void keep_changed_settings(RunState& state, const Settings& before) {
     if (changes != KeptSettings{}) state.store->keep_settings(changes);
 }
 
-std::optional<Language> kept_language(Store* store) {
-    if (!store) return std::nullopt;
-    return store->read_settings().language;
+void choose_language(RunState& state, std::optional<Language> given) {
+    KeptSettings kept;
+    if (state.store) kept = state.store->read_settings();
+    set_language(state.settings, given.value_or(kept.language.value_or(Language::czech)));
+    if (!state.store || !given) return;
+    if (kept.language.has_value() && *kept.language == *given) return;
+    KeptSettings change;
+    change.language = *given;
+    state.store->keep_settings(change);
 }
 
 }  // namespace kroupel

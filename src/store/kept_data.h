@@ -25,7 +25,9 @@ void read_kept_settings(RunState& state);
 // The settings that differ from before, kept.
 void keep_changed_settings(RunState& state, const Settings& before);
 
-// The kept language; the front end lets its command line choose first.
-std::optional<Language> kept_language(Store* store);
+// The language of the run, before the title: the one given on the command
+// line (or the page's address) wins and is kept for the runs that name none;
+// without one, the kept language; without that, Czech.
+void choose_language(RunState& state, std::optional<Language> given);
 
 }  // namespace kroupel

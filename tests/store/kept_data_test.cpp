@@ -14,6 +14,7 @@
 #include "store/best_players_text.h"
 #include "store/store.h"
 #include "support/program_run.h"
+#include "texts/texts.h"
 #include "support/virtual_console.h"
 
 namespace kroupel {
@@ -142,7 +143,7 @@ TEST(KeptData, TheProgramStartsWithWhatIsKeptAndKeepsEachChangedSetting) {
     p.vc.device.key_at(LATER + 2000, KEY_ENTER);
     p.run();
     EXPECT_TRUE(p.state.settings.letter_keys);
-    EXPECT_EQ(p.state.settings.control_label.view(), LETTER_KEYS_LABEL.view());
+    EXPECT_EQ(p.state.settings.control_label.view(), texts_for(Language::czech).letter_keys_label.view());
     EXPECT_FALSE(p.state.settings.sound_off);
     // Only what changed is kept: another copy may have changed the rest.
     ASSERT_EQ(store.settings_saves.size(), 1u);
@@ -162,6 +163,36 @@ TEST(KeptData, WithoutAStoreTheProgramStartsAsTheOriginalDid) {
     EXPECT_FALSE(p.state.settings.sound_off);
     for (int slot = 1; slot <= 5; ++slot)
         EXPECT_EQ(p.vc.text_at(20, 10 + 2 * slot, 45), "│ ?????????? │ 0000 │ 05-03-2026 │ 00:00:00 │");
+}
+
+TEST(KeptData, TheLanguageGivenWinsAndIsKeptTheKeptOneServesARunThatNamesNone) {
+    struct Case {
+        std::optional<Language> kept, given;
+        Language chosen;
+        std::optional<Language> kept_after;
+        std::size_t saves;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, Language::czech, std::nullopt, 0},
+        {Language::english, std::nullopt, Language::english, Language::english, 0},
+        {std::nullopt, Language::english, Language::english, Language::english, 1},
+        {Language::english, Language::czech, Language::czech, Language::czech, 1},
+        {Language::english, Language::english, Language::english, Language::english, 0},
+    };
+    for (const Case& c : cases) {
+        MemoryStore store;
+        store.settings.language = c.kept;
+        RunState state;
+        state.store = &store;
+        choose_language(state, c.given);
+        EXPECT_EQ(state.settings.language, c.chosen);
+        EXPECT_EQ(store.settings.language, c.kept_after);
+        EXPECT_EQ(store.settings_saves.size(), c.saves);
+    }
+    // Without a store the language given holds for the run and nothing is kept.
+    RunState state;
+    choose_language(state, Language::english);
+    EXPECT_EQ(state.settings.language, Language::english);
 }
 
 }  // namespace

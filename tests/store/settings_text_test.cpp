@@ -1,4 +1,5 @@
 #include "store/settings_text.h"
+#include "texts/texts.h"
 
 #include <gtest/gtest.h>
 
@@ -80,9 +81,9 @@ TEST(KeptSettings, KeptFlagsComeWithTheirLabels) {
     set_sound_off(settings, false);
     apply_kept_settings(settings, {true, true, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_TRUE(settings.letter_keys);
-    EXPECT_EQ(settings.control_label.view(), LETTER_KEYS_LABEL.view());
+    EXPECT_EQ(settings.control_label.view(), texts_for(Language::czech).letter_keys_label.view());
     EXPECT_TRUE(settings.sound_off);
-    EXPECT_EQ(settings.sound_label.view(), SOUND_OFF_LABEL.view());
+    EXPECT_EQ(settings.sound_label.view(), texts_for(Language::czech).sound_off_label.view());
     EXPECT_EQ(settings.language, Language::czech);
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "frontends/file_store/file_store.h"
+#include "frontends/native/language_and_fields.h"
 #include "frontends/terminal/terminal_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"
@@ -29,7 +30,8 @@ int run_in_terminal(const LaunchOptions& options) {
     static FileStore store;
     RunState state;
     if (!options.no_save) state.store = &store;
-    state.settings.language = options.language.value_or(kept_language(state.store).value_or(Language::czech));
+    choose_language(state, options.language);
+    apply_language_and_fields(options, state);
     TerminalDevice device;
     Console console(device);
     run_program(console, state);

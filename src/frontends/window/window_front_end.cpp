@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "frontends/file_store/file_store.h"
+#include "frontends/native/language_and_fields.h"
 #include "frontends/window/window_device.h"
 #include "shell/program.h"
 #include "state/run_state.h"
@@ -14,7 +15,8 @@ int run_in_window(const LaunchOptions& options) {
     static FileStore store;
     RunState state;
     if (!options.no_save) state.store = &store;
-    state.settings.language = options.language.value_or(kept_language(state.store).value_or(Language::czech));
+    choose_language(state, options.language);
+    apply_language_and_fields(options, state);
     WindowDevice device;
     Console console(device);
     run_program(console, state);
