@@ -171,25 +171,26 @@ TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr
         EXPECT_NEAR(found[i].hz, asked_hz[i], asked_hz[i] * 0.01) << i;
 }
 
-TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsItsLength) {
+TEST_F(SpeakerOnDisk, SoonAfterTheLastToneTheDeviceSleepsAndEachClickStillKeepsItsLength) {
     {
         Speaker speaker(program_clock());
         ASSERT_TRUE(wait_until_ready(speaker));
-        // SDL's thread writes 2 KiB every 21 ms while it runs; after a second
-        // of silence it writes nothing more.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-        long asleep_size = file_size(recording_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        EXPECT_EQ(file_size(recording_), asleep_size);
-
+        // SDL's thread writes 2 KiB every 21 ms while it runs; soon after
+        // the last sound it writes nothing more.
         ConsoleClock clock;
-        play(speaker, clock, {{200, 10}, {0, 100}});
-        EXPECT_GT(file_size(recording_), asleep_size);
+        for (int step = 0; step < 3; ++step) {
+            play(speaker, clock, {{400, 10}, {0, 150}});
+            long asleep_size = file_size(recording_);
+            play(speaker, clock, {{-1, 120}});
+            EXPECT_EQ(file_size(recording_), asleep_size) << step;
+        }
     }
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_NEAR(found[0].length_frames() * 1000 / SAMPLE_RATE, 10, 0.5);
-    EXPECT_NEAR(found[0].hz, 200, 2);
+    ASSERT_EQ(found.size(), 3u);
+    for (const RecordedTone& tone : found) {
+        EXPECT_NEAR(tone.length_frames() * 1000 / SAMPLE_RATE, 10, 0.5);
+        EXPECT_NEAR(tone.hz, 400, 4);
+    }
 }
 
 TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
