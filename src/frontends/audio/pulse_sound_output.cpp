@@ -153,7 +153,9 @@ void open_stream(PulseOutput& o) {
     pa_buffer_attr attr{};
     attr.maxlength = std::uint32_t(-1);
     attr.tlength = bytes_of(HELD_US);
-    attr.prebuf = std::uint32_t(-1);
+    // Playing starts at once: the next request comes a request later, in
+    // the rhythm of all after it, which the first buffer is lined up with.
+    attr.prebuf = bytes_of(ASKED_US);
     attr.minreq = bytes_of(ASKED_US);
     attr.fragsize = std::uint32_t(-1);
     o.corked = false;

@@ -111,13 +111,24 @@ void note_lead(ToneStream& stream, std::int64_t now_us, std::int64_t lead) {
         stream.window_end_us = now_us + FOLLOW_WINDOW_US;
         stream.window_lowest = kept;
         stream.window_first = kept;
+        stream.window_second_seen = false;
         stream.window_from_us = now_us;
         return;
     }
-    stream.window_lowest = std::min(stream.window_lowest, kept);
+    // The lowest of each half: window_first, window_lowest.
+    bool first_half = now_us < stream.window_from_us + FOLLOW_WINDOW_US / 2;
+    if (first_half) {
+        stream.window_first = std::min(stream.window_first, kept);
+        stream.window_lowest = stream.window_first;
+        stream.window_second_seen = false;
+    } else {
+        stream.window_lowest = stream.window_second_seen ? std::min(stream.window_lowest, kept) : kept;
+        stream.window_second_seen = true;
+    }
     if (now_us < stream.window_end_us) return;
     stream.window_open = false;
-    std::int64_t lowest = stream.window_lowest;
+    std::int64_t second_lowest = stream.window_lowest;
+    std::int64_t lowest = std::min(stream.window_first, second_lowest);
     // The lead grows by (rate - card's rate) frames a second.
     auto card_rate = [&](std::int64_t from, std::int64_t to, std::int64_t from_us) {
         double seconds = double(now_us - from_us) / 1e6;
@@ -132,7 +143,8 @@ void note_lead(ToneStream& stream, std::int64_t now_us, std::int64_t lead) {
         // A first guess from one window, taken only when the card is far
         // off (the lead moved by more than callbacks' unevenness can make
         // it), so that the first seconds follow it too.
-        double card = card_rate(stream.window_first, kept, stream.window_from_us);
+        double card = card_rate(stream.window_first, second_lowest,
+                                stream.window_from_us + FOLLOW_WINDOW_US / 2);
         if (std::abs(card / SAMPLE_RATE - 1) > COARSE_RATE_OFF) stream.card_rate = card;
     }
     stream.have_previous = true;
@@ -146,8 +158,7 @@ void note_lead(ToneStream& stream, std::int64_t now_us, std::int64_t lead) {
         stream.pulling = false;
     double pull = 0;
     if (stream.pulling) {
-        double most = stream.card_rate *
-                      (std::abs(error) > double(FAR_OFF_FRAMES) ? PULL_FAR_AT_MOST : PULL_AT_MOST);
+        double most = stream.card_rate * PULL_AT_MOST;
         pull = std::clamp(-error * 1e6 / double(PULL_US), -most, most);
     }
     set_rate(stream, stream.card_rate + pull);

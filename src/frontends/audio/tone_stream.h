@@ -38,16 +38,12 @@ inline constexpr std::int64_t HOLDBACK_US = 5000;
 inline constexpr std::int64_t LEAD_TARGET_FRAMES = SAMPLE_RATE * 2 / 1000;
 // The follower: the lowest lead of each window. Within the dead band the
 // stream only follows the card's rate; beyond it, it also pulls the lead
-// back, at most by this share of the rate (a 500 ms note changes by 1 ms at
+// back, at most by this share of the rate (a 700 ms note changes by 0.7 ms at
 // most), removing the error in about PULL_US.
 inline constexpr std::int64_t FOLLOW_WINDOW_US = 500'000;
 inline constexpr std::int64_t FOLLOW_DEAD_BAND_FRAMES = SAMPLE_RATE * 3 / 1000;
 inline constexpr std::int64_t PULL_US = 1'000'000;
-inline constexpr double PULL_AT_MOST = 0.002;
-// A lead off by more than this (a card far off the nominal rate, before its
-// rate is known) is pulled back harder.
-inline constexpr std::int64_t FAR_OFF_FRAMES = SAMPLE_RATE * 10 / 1000;
-inline constexpr double PULL_FAR_AT_MOST = 0.01;
+inline constexpr double PULL_AT_MOST = 0.001;
 // Beyond this the first window's own slope is taken as the card's rate.
 inline constexpr double COARSE_RATE_OFF = 0.005;
 // Cards this far off the nominal rate are still followed.
@@ -102,6 +98,7 @@ struct ToneStream {
     std::int64_t window_end_us = 0;
     std::int64_t window_lowest = 0;
     std::int64_t window_first = 0;
+    bool window_second_seen = false;
     std::int64_t window_from_us = 0;
     bool have_previous = false;
     std::int64_t previous_lowest = 0;
