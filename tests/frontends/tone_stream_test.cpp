@@ -398,22 +398,34 @@ TEST(ToneStream, AfterTheDeviceDroppedWhatItHeldTheLatencyIsAsBeforeAtOnce) {
 
 TEST(ToneStream, ASoundServersUnevenCallsMoveNeitherLengthsNorGaps) {
     // Callbacks every 18 and 24 ms in turn (and up to 2 ms late besides),
-    // from a card that plays at its own even pace, 135 parts per million
-    // slow: the latency holds still, so every note and gap of the tune is
-    // as long as asked, well within a millisecond.
-    SimulatedCard card(-0.000135);
-    card.rhythm_us = {-1700, 1700};
-    card.late_us = 2000;
-    std::int64_t end_us = 0;
-    std::vector<AskedTone> asked = slide_tune_and_death_tune(100'000, end_us);
-    card.ask(asked);
-    card.run_until(double(end_us));
-    std::vector<Heard> heard = compare(card, asked);
-    ASSERT_EQ(heard.size(), asked.size());
-    for (std::size_t i = 1; i < heard.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), 350);
-        EXPECT_NEAR(heard[i].latency_us, heard[i - 1].latency_us, 350);
+    // from a card that plays at its own even pace: 135 parts per million
+    // slow (a real card), or 2 % off either way (a card far off, which the
+    // stream still has to follow; in its first second, before its rate is
+    // known, a 30 ms step may come out a millisecond long). Once the card's
+    // rate is known the latency holds still, so every note and gap is as
+    // long as asked, well within a millisecond.
+    struct Case {
+        double drift;
+        std::int64_t known_from_us;  // the card's rate is known
+        double within_us;            // each length, and each latency from the one before
+    };
+    for (Case c : {Case{-0.000135, 0, 350}, Case{0.02, 2'000'000, 500}, Case{-0.02, 2'000'000, 500}}) {
+        SCOPED_TRACE(c.drift);
+        SimulatedCard card(c.drift);
+        card.rhythm_us = {-1700, 1700};
+        card.late_us = 2000;
+        std::int64_t end_us = 0;
+        std::vector<AskedTone> asked = slide_tune_and_death_tune(100'000, end_us);
+        card.ask(asked);
+        card.run_until(double(end_us));
+        std::vector<Heard> heard = compare(card, asked);
+        ASSERT_EQ(heard.size(), asked.size());
+        for (std::size_t i = 1; i < heard.size(); ++i) {
+            if (asked[i - 1].at_us < c.known_from_us) continue;
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), c.within_us);
+            EXPECT_NEAR(heard[i].latency_us, heard[i - 1].latency_us, c.within_us);
+        }
     }
 }
 
