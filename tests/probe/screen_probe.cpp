@@ -13,10 +13,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
-#include <string>
-
 #include <functional>
+#include <string>
 
 #include "console/board_glyphs.h"
 #include "console/console.h"
@@ -116,7 +116,10 @@ public:
     void tone_start(unsigned, std::int64_t) override {}
     void tone_stop(std::int64_t) override {}
     kroupel::LocalTime local_time() override { return real_.local_time(); }
-    [[noreturn]] void end_program(int code) override { real_.end_program(code); }
+    [[noreturn]] void end_program(int code) override {
+        real_.end_program(code);
+        std::_Exit(code);  // the real device ends the program; this only tells the compiler
+    }
 
 private:
     kroupel::Device& real_;

@@ -126,9 +126,16 @@ struct Game {
         }
         child.pass_time(100);
         std::string after = child.output().substr(mark);
-        // ncurses's last bytes end with the keypad's reset.
-        std::size_t restored = after.rfind("\x1b>");
-        return restored == std::string::npos ? "" : after.substr(restored + 2);
+        // The terminal is given back by escape sequences; what follows the
+        // last of them was written to the restored terminal.
+        std::size_t at = after.rfind('\x1b');
+        if (at == std::string::npos) return "";
+        at += 2;
+        if (after[at - 1] == '[') {
+            while (at < after.size() && (after[at] < 0x40 || after[at] > 0x7e)) ++at;
+            ++at;
+        }
+        return at >= after.size() ? "" : after.substr(at);
     }
 };
 
