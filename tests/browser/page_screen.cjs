@@ -51,5 +51,32 @@ function findHead(screen) {
 
 const menuShown = s => textAt(s, 31, 4, 22) === "Kroupel TOBLI - menu :";
 const boardShown = s => textAt(s, 60, 2, 7) === "SKORE: " && charAt(s, 1, 3) === 0xDB;
+const titlePromptShown = s => textAt(s, 30, 25, 26) === "Stiskni libovolnou klávesu";
 
-module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown };
+// The arrow keys and the way each moves the head: [columns, rows].
+const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
+
+// How many free cells lie ahead of the head in an arrow's direction.
+function freeRun(screen, head, arrow) {
+  const [dc, dr] = ARROWS[arrow];
+  let cells = 0;
+  for (let c = head.column + dc, r = head.row + dr; charAt(screen, c, r) === 0x20; c += dc, r += dr) ++cells;
+  return cells;
+}
+
+// From a fresh page to a new game's board: the start key, the title, the
+// menu's first item.
+async function startGame(page) {
+  await page.keyboard.press("x");
+  await waitForScreen(page, "the title's prompt", titlePromptShown);
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "the menu", menuShown);
+  await page.keyboard.press("Enter");
+  return waitForScreen(page, "the board", boardShown);
+}
+
+// The step clicks the page has sounded so far: one a step of the creature.
+const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
+
+module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown,
+                   boardShown, titlePromptShown, ARROWS, freeRun, startGame, stepsSoFar };
