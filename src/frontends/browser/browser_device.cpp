@@ -149,7 +149,7 @@ void BrowserDevice::follow_blink() {
     draw(screen, phase);
 }
 
-void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     char key[32];
     while (page_take_key(key, sizeof key) >= 0)
         for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);

@@ -4,8 +4,10 @@
 
 namespace kroupel {
 
-void VirtualDevice::key_at(std::int64_t at_ms, std::uint8_t code) {
-    ScheduledKey key{at_ms * 1000, code};
+void VirtualDevice::key_at(std::int64_t at_ms, std::uint8_t code) { schedule(at_ms * 1000, code, false); }
+
+void VirtualDevice::schedule(std::int64_t at_us, std::uint8_t code, bool repeat) {
+    ScheduledKey key{at_us, code, repeat};
     // Keep arrival order; keys at the same time arrive in the order given.
     auto later = std::upper_bound(scheduled_.begin(), scheduled_.end(), key,
                                   [](const ScheduledKey& a, const ScheduledKey& b) {
@@ -23,11 +25,23 @@ void VirtualDevice::keys_at(std::int64_t at_ms, std::string_view plain_keys) {
     for (char ch : plain_keys) key_at(at_ms, static_cast<std::uint8_t>(ch));
 }
 
+void VirtualDevice::hold_extended_key(std::int64_t from_ms, std::int64_t until_ms, std::uint8_t scan_code,
+                                      std::int64_t delay_ms, double per_second) {
+    extended_key_at(from_ms, scan_code);
+    const double period_us = 1e6 / per_second;
+    for (int n = 0;; ++n) {
+        auto at_us = (from_ms + delay_ms) * 1000 + std::int64_t(n * period_us);
+        if (at_us >= until_ms * 1000) break;
+        schedule(at_us, 0, true);
+        schedule(at_us, scan_code, true);
+    }
+}
+
 void VirtualDevice::present(const Screen&) { ++presents_; }
 
-void VirtualDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void VirtualDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
-        queue.push_back(scheduled_.front().code);
+        queue.push_back(ArrivedCode{scheduled_.front().code, scheduled_.front().repeat});
         last_arrival_us_ = scheduled_.front().at_us;
         scheduled_.pop_front();
     }

@@ -44,6 +44,11 @@ public:
     void key_at(std::int64_t at_ms, std::uint8_t code);
     void extended_key_at(std::int64_t at_ms, std::uint8_t scan_code);
     void keys_at(std::int64_t at_ms, std::string_view plain_keys);
+    // An extended key held down from from_ms to until_ms as a keyboard
+    // sends it: the press, then after delay_ms the keyboard's repeats, marked
+    // as such, per_second of them a second while it stays down.
+    void hold_extended_key(std::int64_t from_ms, std::int64_t until_ms, std::uint8_t scan_code,
+                           std::int64_t delay_ms, double per_second);
     // Keys that have not yet reached the program's queue.
     std::size_t keys_to_come() const { return scheduled_.size(); }
 
@@ -60,7 +65,7 @@ public:
     void set_local_time(const LocalTime& at_start) { start_time_ = at_start; }
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
     std::int64_t now_us() override { return clock_us_; }
     void sleep_until_us(std::int64_t time_us) override;
@@ -73,7 +78,10 @@ private:
     struct ScheduledKey {
         std::int64_t at_us;
         std::uint8_t code;
+        bool repeat;
     };
+
+    void schedule(std::int64_t at_us, std::uint8_t code, bool repeat);
 
     // With no key left to come, a program that keeps sleeping this long is
     // waiting for one (a tune that loops until a key): end it as a starved wait.

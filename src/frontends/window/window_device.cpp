@@ -197,7 +197,7 @@ void WindowDevice::save_screenshot() {
     kroupel::save_screenshot(picture_, ".");
 }
 
-void WindowDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void WindowDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     take_events();
     queue.insert(queue.end(), keys_.begin(), keys_.end());
     keys_.clear();
