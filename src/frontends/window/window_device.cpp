@@ -135,7 +135,7 @@ void WindowDevice::draw(const Screen& screen) {
 void WindowDevice::show() {
     int width = 0, height = 0;
     SDL_GetRendererOutputSize(renderer_, &width, &height);
-    PixelRect place = letterbox(width, height);
+    PixelRect place = fit_picture(width, height, std::nullopt, PictureShape::SquarePixels).rect;
     SDL_Rect target{place.x, place.y, place.width, place.height};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

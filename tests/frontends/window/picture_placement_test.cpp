@@ -19,22 +19,5 @@ TEST(PicturePlacement, OpensAtTheLargestWholeMultipleThatFits) {
             << c.usable_width << "x" << c.usable_height;
 }
 
-TEST(PicturePlacement, LetterboxKeepsTheProportionsAndCentres) {
-    struct Case {
-        int width, height;
-        PixelRect rect;
-    };
-    const Case cases[] = {
-        {720, 400, {0, 0, 720, 400}},
-        {1440, 800, {0, 0, 1440, 800}},
-        {1920, 1080, {0, 7, 1920, 1066}},    // bars above and below
-        {1000, 400, {140, 0, 720, 400}},     // bars at the sides
-        {720, 1000, {0, 300, 720, 400}},
-        {1080, 600, {0, 0, 1080, 600}},      // one and a half: still the whole window
-        {0, 400, {0, 0, 0, 0}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(letterbox(c.width, c.height), c.rect) << c.width << "x" << c.height;
-}
-
 }  // namespace
 }  // namespace kroupel
