@@ -1,6 +1,7 @@
 #include "frontends/virtual/virtual_device.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace kroupel {
 
@@ -37,10 +38,40 @@ void VirtualDevice::hold_extended_key(std::int64_t from_ms, std::int64_t until_m
     }
 }
 
+void VirtualDevice::out_of_sight_between(std::int64_t from_ms, std::int64_t until_ms) {
+    if (!out_of_sight_.empty() && from_ms * 1000 < out_of_sight_.back().until_us)
+        throw std::logic_error("out of sight again before the last time ended");
+    if (until_ms > from_ms) out_of_sight_.push_back(Interval{from_ms * 1000, until_ms * 1000});
+}
+
+std::int64_t VirtualDevice::program_at(std::int64_t wall_us) const {
+    std::int64_t still = 0;
+    for (const Interval& i : out_of_sight_)
+        if (i.from_us < wall_us) still += std::min(wall_us, i.until_us) - i.from_us;
+    return wall_us - still;
+}
+
+std::int64_t VirtualDevice::wall_at(std::int64_t program_us) const {
+    std::int64_t wall = program_us;
+    for (const Interval& i : out_of_sight_)
+        if (i.from_us < wall) wall += i.until_us - i.from_us;
+    return wall;
+}
+
+bool VirtualDevice::heard_at_wall_ms(std::int64_t wall_ms) const {
+    std::int64_t wall = wall_ms * 1000;
+    for (const Interval& i : out_of_sight_)
+        if (wall >= i.from_us && wall < i.until_us) return false;
+    std::int64_t at_ms = program_at(wall) / 1000;
+    for (const ToneRecord& tone : tones_)
+        if (tone.start_ms <= at_ms && (tone.stop_ms < 0 || at_ms < tone.stop_ms)) return true;
+    return false;
+}
+
 void VirtualDevice::present(const Screen&) { ++presents_; }
 
 void VirtualDevice::pump_keys(std::deque<ArrivedCode>& queue) {
-    while (!scheduled_.empty() && scheduled_.front().at_us <= clock_us_) {
+    while (!scheduled_.empty() && scheduled_.front().at_us <= wall_us_) {
         queue.push_back(ArrivedCode{scheduled_.front().code, scheduled_.front().repeat});
         last_arrival_us_ = scheduled_.front().at_us;
         scheduled_.pop_front();
@@ -49,12 +80,13 @@ void VirtualDevice::pump_keys(std::deque<ArrivedCode>& queue) {
 
 void VirtualDevice::wait_for_input() {
     if (scheduled_.empty()) throw NoKeyToCome(clock_ms());
-    clock_us_ = std::max(clock_us_, scheduled_.front().at_us);
+    wall_us_ = std::max(wall_us_, scheduled_.front().at_us);
 }
 
 void VirtualDevice::sleep_until_us(std::int64_t time_us) {
-    if (scheduled_.empty() && time_us - last_arrival_us_ > QUIET_LIMIT_US) throw NoKeyToCome(clock_ms());
-    clock_us_ = std::max(clock_us_, time_us);
+    std::int64_t wall = wall_at(time_us);
+    if (scheduled_.empty() && wall - last_arrival_us_ > QUIET_LIMIT_US) throw NoKeyToCome(clock_ms());
+    wall_us_ = std::max(wall_us_, wall);
 }
 
 void VirtualDevice::tone_start(unsigned hz, std::int64_t at_us) {
@@ -72,7 +104,7 @@ void VirtualDevice::tone_stop(std::int64_t at_us) {
 LocalTime VirtualDevice::local_time() {
     LocalTime t = start_time_;
     std::int64_t centiseconds = (((std::int64_t(t.hour) * 60 + t.minute) * 60 + t.second) * 100 +
-                                 t.hundredths + clock_us_ / 10000) %
+                                 t.hundredths + program_us() / 10000) %
                                 (24 * 60 * 60 * 100);
     t.hundredths = int(centiseconds % 100);
     t.second = int(centiseconds / 100 % 60);
