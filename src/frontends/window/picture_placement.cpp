@@ -6,8 +6,9 @@
 
 namespace kroupel {
 
-int whole_scale_fitting(int usable_width, int usable_height) {
-    return std::max(1, std::min(usable_width / PICTURE_WIDTH, usable_height / PICTURE_HEIGHT));
+int opening_scale(int usable_width, int usable_height, int frame_width, int frame_height) {
+    return std::max(1, std::min((usable_width - frame_width) / PICTURE_WIDTH,
+                                (usable_height - frame_height) / PICTURE_HEIGHT));
 }
 
 }  // namespace kroupel
