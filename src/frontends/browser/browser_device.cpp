@@ -166,7 +166,7 @@ void BrowserDevice::follow_blink() {
     draw(screen, phase);
 }
 
-void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     char key[32];
     int repeat = 0;
     while (page_take_key(key, sizeof key, &repeat) >= 0)
