@@ -1,11 +1,12 @@
 // The game on a web page: the program over the browser device.
 #include <emscripten.h>
 
-#include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
+#include "frontends/picture/picture_fit.h"
 #include "shell/program.h"
 #include "state/run_state.h"
 
@@ -19,34 +20,24 @@ kroupel::BrowserDevice* page_device = nullptr;
 std::uint8_t shown_cells[kroupel::SCREEN_COLUMNS * kroupel::SCREEN_ROWS * 2 + 6];
 
 // Where the page's script puts the picture: x, y, width, height in device
-// pixels, smoothed (0 or 1), and the whole-number enlargement it is
-// smoothed from in the 4:3 shape.
+// pixels, smoothed (0 or 1), and the whole multiple it is drawn at (shown as
+// it is when sharp, smoothed to its place otherwise).
 std::int32_t placement[6];
 
 }  // namespace
 
+// The picture's place on the page by the rule the window follows too.
 extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* kroupel_place_picture(int width, int height,
                                                                           int crt_shape) {
-    using kroupel::PICTURE_HEIGHT;
-    using kroupel::PICTURE_WIDTH;
-    int scale = std::min(width / PICTURE_WIDTH, height / PICTURE_HEIGHT);
-    int w = PICTURE_WIDTH * scale, h = PICTURE_HEIGHT * scale;
-    bool smooth = scale < 1 || crt_shape;
-    int prescale = std::max(1, scale);
-    if (crt_shape) {
-        if (width * 3 <= height * 4) { w = width; h = width * 3 / 4; }
-        else { h = height; w = height * 4 / 3; }
-        prescale = std::max({1, (w + PICTURE_WIDTH - 1) / PICTURE_WIDTH, (h + PICTURE_HEIGHT - 1) / PICTURE_HEIGHT});
-    } else if (scale < 1) {
-        if (long(width) * PICTURE_HEIGHT <= long(height) * PICTURE_WIDTH) { w = width; h = width * PICTURE_HEIGHT / PICTURE_WIDTH; }
-        else { h = height; w = height * PICTURE_WIDTH / PICTURE_HEIGHT; }
-    }
-    placement[0] = (width - w) / 2;
-    placement[1] = (height - h) / 2;
-    placement[2] = w;
-    placement[3] = h;
-    placement[4] = smooth;
-    placement[5] = prescale;
+    kroupel::PictureFit fit = kroupel::fit_picture(
+        width, height, std::nullopt,
+        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquarePixels);
+    placement[0] = fit.rect.x;
+    placement[1] = fit.rect.y;
+    placement[2] = fit.rect.width;
+    placement[3] = fit.rect.height;
+    placement[4] = fit.smooth;
+    placement[5] = fit.prescale;
     return placement;
 }
 
