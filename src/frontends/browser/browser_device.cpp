@@ -34,6 +34,10 @@ EM_ASYNC_JS(void, page_sleep, (double ms), {
     await kroupelPage.sleep(ms);
 });
 
+EM_JS(void, page_take_key_names, (const char* names), {
+    kroupelPage.takeKeyNames(UTF8ToString(names));
+});
+
 EM_JS(void, page_place_picture, (), {
     kroupelPage.placePicture();
 });
@@ -76,6 +80,7 @@ double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
 }  // namespace
 
 BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
+    page_take_key_names(page_key_names().c_str());
     page_place_picture();
 }
 

@@ -40,6 +40,8 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"F10", SCAN_F10, 0},
 };
 
+constexpr std::string_view BROWSER_KEEPS = "F5";
+
 }  // namespace
 
 std::vector<std::uint8_t> dos_codes_for_key(std::string_view key) {
@@ -55,6 +57,16 @@ std::vector<std::uint8_t> dos_codes_for_key(std::string_view key) {
     int byte = unicode_to_cp437(static_cast<char32_t>(code_point));
     if (byte < 0x20) return {};
     return {static_cast<std::uint8_t>(byte)};
+}
+
+std::string page_key_names() {
+    std::string names;
+    for (const NamedKey& named : NAMED_KEYS) {
+        if (named.name == BROWSER_KEEPS) continue;
+        names += named.name;
+        names += '\n';
+    }
+    return names;
 }
 
 }  // namespace kroupel
