@@ -38,7 +38,9 @@ TEST(Utf8, DecodesWellFormedCharactersAndRefusesEveryBrokenForm) {
         SCOPED_TRACE(c.name);
         Utf8Char got = decode_utf8(c.bytes, 0);
         EXPECT_EQ(got.length, c.length);
-        if (c.code_point >= 0) EXPECT_EQ(long(got.code_point), c.code_point);
+        if (c.code_point >= 0) {
+            EXPECT_EQ(long(got.code_point), c.code_point);
+        }
         EXPECT_EQ(got.broken(), c.code_point < 0);
     }
 }
