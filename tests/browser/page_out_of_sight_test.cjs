@@ -12,7 +12,7 @@
 // Usage: node page_out_of_sight_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
+const { servePage, launchChromium, tabOutOfPage } = require("./page_session.cjs");
 const { readScreen, waitForScreen, findHead, ARROWS, freeRun, startGame, stepsSoFar, screenDump } =
   require("./page_screen.cjs");
 
@@ -46,7 +46,7 @@ const WAYS = [
   },
   {
     name: "without the focus",
-    away: page => page.keyboard.press("Tab"),
+    away: page => tabOutOfPage(page),
     back: page => page.evaluate(() => window.focus()),
   },
 ];

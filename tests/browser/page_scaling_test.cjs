@@ -72,14 +72,15 @@ const near = (a, b) => a.every((v, i) => Math.abs(v - b[i]) < 0.02);
 
 // Every device pixel of the screenshot: the canvas pixel under it, each
 // enlarged to scale x scale, inside rect; black outside, but for the page's
-// controls. The first few differences, and their count.
+// controls (boxes of [x, y, width, height]). The first few differences, and
+// their count.
 function compareScaled(shot, canvas, [left, top, width, height], scale, controls) {
   const differences = [];
   let count = 0;
-  const [cx, cy, cw, ch] = controls;
+  const onControl = (x, y) => controls.some(([cx, cy, cw, ch]) => x >= cx && x < cx + cw && y >= cy && y < cy + ch);
   for (let y = 0; y < shot.height; ++y) {
     for (let x = 0; x < shot.width; ++x) {
-      if (x >= cx && x < cx + cw && y >= cy && y < cy + ch) continue;
+      if (onControl(x, y)) continue;
       const inside = x >= left && x < left + width && y >= top && y < top + height;
       const at = inside ? (Math.floor((y - top) / scale) * 720 + Math.floor((x - left) / scale)) * 4 : -1;
       const o = (y * shot.width + x) * 4;
@@ -107,9 +108,11 @@ async function steadyShot(page) {
 
 async function checkSharp(page, name, rect, scale) {
   const { shot, canvas } = await steadyShot(page);
-  const controls = (await shownCanvas(page, "controls")).rect.map(Math.floor);
-  controls[2] += 2;
-  controls[3] += 2;
+  const controls = [];
+  for (const id of ["controls", "language"]) {
+    const box = (await shownCanvas(page, id)).rect.map(Math.floor);
+    controls.push([box[0], box[1], box[2] + 2, box[3] + 2]);
+  }
   const { count, differences } = compareScaled(shot, canvas, rect, scale, controls);
   check(count === 0, `${name}: ${count} device pixels differ from the canvas at ${scale}x: ${differences.join("; ")}`);
 }
