@@ -1,6 +1,6 @@
 // UTF-8, read and written one character at a time: the texts in the source
-// (while compiling, for code page 437), the characters the window and the
-// page are typed. Strict: an overlong form, a surrogate, a code point past
+// (while compiling, for code page 437), the characters the terminal, the
+// window and the page are typed, the terminal's picture of code page 437. Strict: an overlong form, a surrogate, a code point past
 // U+10FFFF, a stray or missing continuation byte is broken, never a
 // character.
 #pragma once
@@ -16,12 +16,21 @@ struct Utf8Char {
     constexpr bool broken() const { return length == 0; }
 };
 
+// How many bytes the character that begins with lead takes: 1 to 4; 0
+// when no character begins so (a continuation byte, C0, C1, F5 to FF).
+constexpr std::size_t utf8_length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if (lead >= 0xC2 && lead <= 0xDF) return 2;
+    if (lead >= 0xE0 && lead <= 0xEF) return 3;
+    if (lead >= 0xF0 && lead <= 0xF4) return 4;
+    return 0;
+}
+
 // The character that begins at text[pos] (pos < text.size()).
 constexpr Utf8Char decode_utf8(std::string_view text, std::size_t pos) {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(pos);
-    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                       : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = utf8_length(lead);
     if (length == 0 || text.size() - pos < length) return {};
     char32_t code_point = length == 1 ? lead : lead & (0x7Fu >> length);
     for (std::size_t k = 1; k < length; ++k) {

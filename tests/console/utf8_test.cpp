@@ -33,6 +33,7 @@ TEST(Utf8, DecodesWellFormedCharactersAndRefusesEveryBrokenForm) {
         {"overlong in four", "\xF0\x80\x80\xAF", -1, 0},
         {"a surrogate", "\xED\xA0\x80", -1, 0},
         {"past U+10FFFF", "\xF4\x90\x80\x80", -1, 0},
+        {"a lead byte F5", "\xF5\x80\x80\x80", -1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
