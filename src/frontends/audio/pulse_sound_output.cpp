@@ -224,6 +224,14 @@ void run_until_timer(PulseOutput& o, int ms) {
     }
 }
 
+// Between two tries to reach a server: only the timer or the program's end
+// (which writes wake_fd) ends the wait.
+void wait_before_reconnect(PulseOutput& o, int ms) {
+    set_timer(o, ms);
+    while (!o.timer_fired && !o.s.quit.load() && pa_mainloop_iterate(o.loop, 1, nullptr) >= 0) {
+    }
+}
+
 }  // namespace
 
 bool pulse_server_present() {
@@ -253,7 +261,8 @@ void keep_pulse_output(std::shared_ptr<SpeakerShared> shared) {
             // longer each time; the program's tones wait in the ring.
             s.status.store(DeviceStatus::opening);
             disconnect(o);
-            run_until_timer(o, o.reconnect_ms);
+            // A server that is gone costs a wakeup per try, not a spin.
+            wait_before_reconnect(o, o.reconnect_ms);
             o.reconnect_ms = std::min(o.reconnect_ms * 2, RECONNECT_AT_MOST_MS);
             if (s.quit.load()) break;
             connect(o);
