@@ -179,6 +179,10 @@ void connect(PulseOutput& o) {
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Kroupel TOBLI");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    // The few kilobytes a second go through the socket: blocks shared with
+    // the server would each come back with a message of their own, a second
+    // wakeup for every request.
+    pa_proplist_sets(properties, PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "true");
     o.context = pa_context_new_with_proplist(o.api, "Kroupel TOBLI", properties);
     pa_proplist_free(properties);
     if (o.context == nullptr) {
