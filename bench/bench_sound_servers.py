@@ -22,8 +22,10 @@ of the tune's notes against what the program asks for (at the sink's
 nominal 48 kHz); hard cuts (a loud sample followed by exact silence).
 
 3. Through PulseAudio again: the server killed (SIGKILL, as a crash) mid-tune
-   and started again 200 ms later on the same socket and FIFO; the time
-   from the new server's start to the first tone heard from it.
+   and started again 1 s later on the same socket and FIFO: the cost while
+   it is gone, and the time from the new server's start to the first tone
+   heard from it; with the native output, and with SDL's own PulseAudio
+   driver (what the game uses when SDL_AUDIODRIVER names a driver).
 
 Targets while the tune plays: at most 0.5 % of a core and 60 wakeups/s for
 the whole process, latency at most 50 ms, every note's length and gap within
@@ -368,7 +370,8 @@ def through_pulse(binary, tool):
                 fifo.close()
 
 
-def restart_pulse(binary, tool):
+def restart_pulse(binary, tool, sdl_driver=""):
+    """sdl_driver: through SDL's own driver of that name instead of the native output."""
     if shutil.which("pulseaudio") is None:
         return
     with tempfile.TemporaryDirectory() as folder:
@@ -379,7 +382,7 @@ def restart_pulse(binary, tool):
             os.environ.update(pulse.env)
             os.environ.pop("SDL_AUDIODRIVER", None)
             try:
-                game = kroupel_pty.Game(binary, audio_driver="")
+                game = kroupel_pty.Game(binary, audio_driver=sdl_driver)
             finally:
                 os.environ.clear()
                 os.environ.update(saved)
@@ -403,7 +406,8 @@ def restart_pulse(binary, tool):
             tones, cuts = find_tones(tool, path)
             cuts = [c for c in cuts if tones and c < tones[-1][0]]  # not the game's end
             after_tones = [t for t in tones if t[0] >= killed_frames]
-            print("  PulseAudio killed 1.5 s into the tune and started again 1 s later:")
+            print("  PulseAudio killed 1.5 s into the tune and started again 1 s later (%s):"
+                  % ("SDL's %s driver" % sdl_driver if sdl_driver else "the native output"))
             print("    while it was gone: whole process %s" % describe_use(dead_use[0], dead_use[1]))
             if after_tones:
                 heard = fifo.time_of_frame(int(after_tones[0][0]))
@@ -473,6 +477,7 @@ def main():
           % binary)
     through_pulse(binary, tool)
     restart_pulse(binary, tool)
+    restart_pulse(binary, tool, "pulseaudio")
     through_pipewire(binary, tool)
     return 0
 
