@@ -30,6 +30,9 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
                         e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=") ||
                         e.starts_with("ESCDELAY=") || e.starts_with("SSH_TTY=") ||
                         e.starts_with("SSH_CONNECTION=");
+        // A setting of the options' stands alone: the program sees the first.
+        for (const std::string& own : options.environment)
+            if (e.starts_with(own.substr(0, own.find('=') + 1))) replaced = true;
         if (!replaced) env.emplace_back(e);
     }
     env.push_back("TERM=" + options.term);
