@@ -565,6 +565,9 @@ def print_report(report):
     print(f"play ({play['seconds']:.1f} s, {play['moves']} moves, final score "
           f"{report['final_score']}{', died' if play['ended_by_death'] else ''}): "
           f"CPU {play['cpu_percent']:.2f} % of a core, {play['wakeups_per_s']:.1f} wakeups/s")
+    for t in play["threads"]:
+        print(f"    thread {t['thread']}: CPU {t['cpu_percent']:.2f} %, "
+              f"{t['wakeups_per_s']:.1f} wakeups/s")
     print_levels(report["levels"])
 
 

@@ -141,8 +141,11 @@ void Console::tone_stop() {
 
 void Console::delay_ms(unsigned ms) {
     note_activity();
-    present();
+    // Counted from before the picture goes out: drawing it is part of the
+    // delay, so that a tone started just before lasts as long as asked
+    // however long a window takes to show a whole new screen.
     std::int64_t end = program_time_us() + std::int64_t(ms) * 1000;
+    present();
     device_.sleep_until_us(end);
     last_delay_end_us_ = end;
     blocked_since_delay_us_ = 0;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "console/utf8.h"
+
 namespace kroupel {
 
 // The Unicode character that each code page 437 byte shows on the PC screen.
@@ -88,30 +90,10 @@ void broken_utf8_in_text();
 // Decodes one UTF-8 character starting at chars[pos]; advances pos.
 template <std::size_t N>
 constexpr char32_t next_code_point(const char (&chars)[N], std::size_t& pos) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(chars[i]); };
-    unsigned char lead = byte(pos);
-    std::size_t extra = 0;
-    char32_t cp = 0;
-    if (lead < 0x80) {
-        cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = lead & 0x07;
-    } else {
-        broken_utf8_in_text();
-    }
-    for (std::size_t k = 1; k <= extra; ++k) {
-        if (pos + k >= N - 1 || (byte(pos + k) & 0xC0) != 0x80) broken_utf8_in_text();
-        cp = (cp << 6) | (byte(pos + k) & 0x3F);
-    }
-    pos += extra + 1;
-    return cp;
+    Utf8Char character = decode_utf8(std::string_view(chars, N - 1), pos);
+    if (character.broken()) broken_utf8_in_text();
+    pos += character.length;
+    return character.code_point;
 }
 
 template <std::size_t N>

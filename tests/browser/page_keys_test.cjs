@@ -5,7 +5,7 @@
 // Usage: node page_keys_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
+const { servePage, launchChromium, tabOutOfPage } = require("./page_session.cjs");
 
 const [pageFolder, modulesFolder] = process.argv.slice(2);
 const failures = [];
@@ -71,6 +71,12 @@ async function waitForRow(page, row, text, timeoutMs = 20000) {
       const wanted = i < taken.length;
       check(k.prevented === wanted, `${k.ctrl ? "Ctrl+" : ""}${JSON.stringify(k.key)} ${wanted ? "kept" : "lost"} its default action`);
     });
+    // Tab moved the focus within the page (to its links): the game plays on.
+    // Tabbed out of the page, it stands still until it has the focus back.
+    check(!(await page.evaluate(() => kroupelPage.standingStill())), "the page stands still with the focus on its link");
+    check(await tabOutOfPage(page), "Tab never took the focus out of the page");
+    check(await page.evaluate(() => kroupelPage.standingStill()), "the page plays on after Tab took its focus");
+    await page.evaluate(() => window.focus());
 
     // No second key is needed: the title plays and waits at its prompt.
     check(await waitForRow(page, 25, "Stiskni libovolnou kl", 10000), "the key pressed while loading was lost");

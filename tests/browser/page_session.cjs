@@ -50,4 +50,14 @@ async function launchChromium(modulesFolder) {
   return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
 }
 
-module.exports = { servePage, launchChromium };
+// Presses Tab until the focus has left the page, as a player does: first
+// through the page's links, then out of it. Whether it left.
+async function tabOutOfPage(page) {
+  for (let presses = 0; presses < 10; ++presses) {
+    await page.keyboard.press("Tab");
+    if (!(await page.evaluate(() => document.hasFocus()))) return true;
+  }
+  return false;
+}
+
+module.exports = { servePage, launchChromium, tabOutOfPage };

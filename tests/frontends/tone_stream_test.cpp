@@ -478,6 +478,34 @@ TEST(ToneStream, AfterTheDeviceSleptTheNextClickKeepsItsLength) {
     EXPECT_NEAR(card.heard_us(found[1].start_frame) - 6'000'000, first_latency, 1500);
 }
 
+TEST(ToneStream, AfterTheDeviceSleptBrieflyTheGapBeforeTheNextToneKeepsItsLength) {
+    // A 20 ms tone, silence, then the next: the device sleeps as soon as it
+    // may and wakes on the next tone's call, which comes at its time
+    // stamp. However soon it comes, the silence between is as long as asked.
+    for (std::int64_t gap_us : {25'000, 35'000, 45'000, 55'000, 65'000, 100'000}) {
+        SCOPED_TRACE(gap_us);
+        SimulatedCard card;
+        card.call(100'000, 440, 100'000);
+        card.call(120'000, 0, 120'000);
+        std::int64_t next = 120'000 + gap_us;
+        card.run_until(120'000);
+        while (!tone_stream_idle(card.stream) && card.next_us < double(next)) card.run_until(card.next_us + 1);
+        if (tone_stream_idle(card.stream)) {
+            // Asleep: the card asks again when the call wakes it.
+            card.next_us = std::max(card.next_us, double(next) + 300);
+            restart_tone_stream(card.stream);
+        }
+        card.call(next, 523, next);
+        card.call(next + 20'000, 0, next + 20'000);
+        card.run_until(double(next) + 200'000);
+        std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+        ASSERT_EQ(found.size(), 2u);
+        double heard_gap = card.heard_us(found[1].start_frame) - card.heard_us(found[0].end_frame);
+        EXPECT_NEAR(heard_gap, double(gap_us), 1000);
+        EXPECT_NEAR(found[1].length_frames() / 48, 20, 0.05);
+    }
+}
+
 TEST(ToneStream, WhileTheProgramsTimeStandsStillTheToneFadesAndComesBack) {
     // 523 Hz held; the program's clock stands still at 300 ms for half a
     // second (the device goes on asking), then runs on until the stop.

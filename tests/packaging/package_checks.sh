@@ -82,7 +82,8 @@ check_package_files() {
   dpkg-deb -f "$deb" Package Section Priority Maintainer Depends Description >"$work/control"
   grep -qx 'Section: games' "$work/control" || fail "section is not games"
   grep -qx 'Priority: optional' "$work/control" || fail "priority is not optional"
-  grep -q '^Depends: .*libtinfo6.*' "$work/control" || fail "no computed dependencies"
+  # The terminal reads its capabilities through terminfo alone (libtinfo).
+  grep -q '^Depends: .*libtinfo6' "$work/control" || fail "no computed dependencies"
   grep -q '^Depends: .*libsdl2' "$work/control" || fail "no dependency on SDL2"
 }
 

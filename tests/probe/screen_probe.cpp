@@ -106,7 +106,7 @@ public:
     std::function<void()> before_wait;
 
     void present(const kroupel::Screen& screen) override { real_.present(screen); }
-    void pump_keys(std::deque<std::uint8_t>& queue) override { real_.pump_keys(queue); }
+    void pump_keys(std::deque<kroupel::ArrivedCode>& queue) override { real_.pump_keys(queue); }
     void wait_for_input() override {
         if (before_wait) before_wait();
         real_.wait_for_input();

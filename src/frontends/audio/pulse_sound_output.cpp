@@ -179,6 +179,10 @@ void connect(PulseOutput& o) {
     pa_proplist* properties = pa_proplist_new();
     pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Kroupel TOBLI");
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "game");
+    // The few kilobytes a second go through the socket: blocks shared with
+    // the server would each come back with a message of their own, a second
+    // wakeup for every request.
+    pa_proplist_sets(properties, PA_PROP_CONTEXT_FORCE_DISABLE_SHM, "true");
     o.context = pa_context_new_with_proplist(o.api, "Kroupel TOBLI", properties);
     pa_proplist_free(properties);
     if (o.context == nullptr) {
@@ -224,6 +228,14 @@ void run_until_timer(PulseOutput& o, int ms) {
     }
 }
 
+// Between two tries to reach a server: only the timer or the program's end
+// (which writes wake_fd) ends the wait.
+void wait_before_reconnect(PulseOutput& o, int ms) {
+    set_timer(o, ms);
+    while (!o.timer_fired && !o.s.quit.load() && pa_mainloop_iterate(o.loop, 1, nullptr) >= 0) {
+    }
+}
+
 }  // namespace
 
 bool pulse_server_present() {
@@ -253,7 +265,8 @@ void keep_pulse_output(std::shared_ptr<SpeakerShared> shared) {
             // longer each time; the program's tones wait in the ring.
             s.status.store(DeviceStatus::opening);
             disconnect(o);
-            run_until_timer(o, o.reconnect_ms);
+            // A server that is gone costs a wakeup per try, not a spin.
+            wait_before_reconnect(o, o.reconnect_ms);
             o.reconnect_ms = std::min(o.reconnect_ms * 2, RECONNECT_AT_MOST_MS);
             if (s.quit.load()) break;
             connect(o);

@@ -1,26 +1,45 @@
 #include "browser_device.h"
 
 #include <emscripten.h>
-#include <sys/time.h>
 
 #include <cmath>
-#include <ctime>
 #include <string>
 
 #include "browser_keys.h"
 #include "console/text_attribute.h"
+#include "frontends/host_clock/host_clock.h"
 
 // The page's side of the device lives in index.html (window.kroupelPage):
-// the canvas, the key queue, the audio context and the start key.
+// the canvas, the key queue, the audio context, the program's clock (which
+// stands still while the page is out of sight) and the start key.
 
-EM_JS(int, page_take_key, (char* buffer, int capacity), {
+// The oldest key's `key` value into buffer, and whether it is a repeat of a
+// held key; -1 when there is none.
+EM_JS(int, page_take_key, (char* buffer, int capacity, int* repeat), {
     const key = kroupelPage.takeKey();
     if (key === null) return -1;
-    return stringToUTF8(key, buffer, capacity);
+    HEAP32[repeat >> 2] = key.repeat ? 1 : 0;
+    return stringToUTF8(key.key, buffer, capacity);
 });
 
 EM_ASYNC_JS(void, page_wait_for_key, (double timeout_ms), {
     await kroupelPage.waitForKey(timeout_ms);
+});
+
+EM_JS(double, page_now_ms, (), {
+    return kroupelPage.programNowMs();
+});
+
+EM_ASYNC_JS(void, page_sleep, (double ms), {
+    await kroupelPage.sleep(ms);
+});
+
+EM_JS(void, page_take_key_names, (const char* names), {
+    kroupelPage.takeKeyNames(UTF8ToString(names));
+});
+
+EM_JS(void, page_place_picture, (), {
+    kroupelPage.placePicture();
 });
 
 EM_ASYNC_JS(void, page_wait_for_start, (), {
@@ -56,59 +75,30 @@ std::uint32_t canvas_pixel(Pixel pixel) {
     return (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
 }
 
-bool text_blinks(const Screen& screen) {
-    for (const Cell& cell : screen.cells)
-        if (cell.attribute & BLINK_BIT) return true;
-    return false;
-}
-
 double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
 
 }  // namespace
 
-BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {}
+BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
+    page_take_key_names(page_key_names().c_str());
+    page_place_picture();
+}
 
 void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
-    bool text_phase_changed = phase.text_shown != phase_.text_shown;
-    // A hidden cursor moves about a lot (the game reads its cells through
-    // it) and changes nothing on the picture.
-    bool cursor_seen = screen.cursor_look() != CursorLook::Hidden ||
-                       shown_.cursor_look() != CursorLook::Hidden;
-    bool cursor_changed = !drawn_ ||
-                          (cursor_seen && (phase.cursor_shown != phase_.cursor_shown ||
-                                           screen.cursor_column != shown_.cursor_column ||
-                                           screen.cursor_row != shown_.cursor_row ||
-                                           screen.cursor_start_line != shown_.cursor_start_line ||
-                                           screen.cursor_end_line != shown_.cursor_end_line));
+    PictureDamage damage = changes_.draw(screen, phase, picture_);
     for (int row = 1; row <= SCREEN_ROWS; ++row) {
         // Each row's changed cells go to the canvas as one span, from the
         // first to the last of them.
-        int first_column = 0, last_column = 0;
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            const Cell& cell = screen.at(column, row);
-            bool dirty = !drawn_ || cell != shown_.at(column, row) ||
-                         (text_phase_changed && (cell.attribute & BLINK_BIT));
-            if (cursor_changed && ((column == screen.cursor_column && row == screen.cursor_row) ||
-                                   (column == shown_.cursor_column && row == shown_.cursor_row)))
-                dirty = true;
-            if (!dirty) continue;
-            draw_picture_cell(screen, column, row, phase, picture_);
-            int left = (column - 1) * CELL_WIDTH, top = (row - 1) * CELL_HEIGHT;
-            for (int y = top; y < top + CELL_HEIGHT; ++y) {
-                std::size_t at = std::size_t(y) * PICTURE_WIDTH + std::size_t(left);
-                for (int x = 0; x < CELL_WIDTH; ++x, ++at)
-                    rgba_[at] = canvas_pixel(picture_.pixels[at]);
-            }
-            if (first_column == 0) first_column = column;
-            last_column = column;
+        const RowSpan& span = damage.rows[std::size_t(row - 1)];
+        if (span.empty()) continue;
+        int left = (span.first_column - 1) * CELL_WIDTH, top = (row - 1) * CELL_HEIGHT;
+        int width = (span.last_column - span.first_column + 1) * CELL_WIDTH;
+        for (int y = top; y < top + CELL_HEIGHT; ++y) {
+            std::size_t at = std::size_t(y) * PICTURE_WIDTH + std::size_t(left);
+            for (int x = 0; x < width; ++x, ++at) rgba_[at] = canvas_pixel(picture_.pixels[at]);
         }
-        if (first_column != 0)
-            page_put_picture(rgba_.data(), (first_column - 1) * CELL_WIDTH, (row - 1) * CELL_HEIGHT,
-                             (last_column - first_column + 1) * CELL_WIDTH, CELL_HEIGHT);
+        page_put_picture(rgba_.data(), left, top, width, CELL_HEIGHT);
     }
-    shown_ = screen;
-    phase_ = phase;
-    drawn_ = true;
 }
 
 // The cells are drawn only when the thread is about to go back to the
@@ -126,46 +116,31 @@ void BrowserDevice::draw_pending() {
     draw(pending_, blink_phase_at(now_us()));
 }
 
-std::int64_t BrowserDevice::next_picture_change_us(std::int64_t time_us) const {
-    bool text = text_blinks(shown_);
-    bool cursor = shown_.cursor_look() != CursorLook::Hidden;
-    if (!text && !cursor) return -1;
-    // The next change of a cycle that shows: blinking text alone needs no
-    // wake-up for the cursor's faster one.
-    BlinkPhase phase = blink_phase_at(time_us);
-    for (std::int64_t t = time_us;;) {
-        t = next_blink_change_us(t);
-        BlinkPhase next = blink_phase_at(t);
-        if ((text && next.text_shown != phase.text_shown) ||
-            (cursor && next.cursor_shown != phase.cursor_shown))
-            return t;
-    }
-}
-
 void BrowserDevice::follow_blink() {
     BlinkPhase phase = blink_phase_at(now_us());
-    if (phase == phase_) return;
-    Screen screen = shown_;
+    if (!changes_.phase_shows(phase)) return;
+    Screen screen = changes_.shown();
     draw(screen, phase);
 }
 
-void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     char key[32];
-    while (page_take_key(key, sizeof key) >= 0)
-        for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);
+    int repeat = 0;
+    while (page_take_key(key, sizeof key, &repeat) >= 0)
+        for (std::uint8_t code : dos_codes_for_key(key)) queue.emplace_back(code, repeat != 0);
 }
 
 void BrowserDevice::wait_for_input() {
     draw_pending();
     std::int64_t now = now_us();
-    std::int64_t change = next_picture_change_us(now);
+    std::int64_t change = changes_.next_change_us(now);
     // Woken for the next blink too, to draw it; the console then looks for
     // keys and waits again.
     page_wait_for_key(change < 0 ? -1.0 : std::ceil(us_to_ms(change - now)));
     follow_blink();
 }
 
-std::int64_t BrowserDevice::now_us() { return std::int64_t(emscripten_get_now() * 1000.0); }
+std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.0); }
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();
@@ -173,10 +148,11 @@ void BrowserDevice::sleep_until_us(std::int64_t time_us) {
         std::int64_t now = now_us();
         if (now >= time_us) return;
         std::int64_t until = time_us;
-        std::int64_t change = next_picture_change_us(now);
+        std::int64_t change = changes_.next_change_us(now);
         if (change >= 0 && change < until) until = change;
-        // Whole milliseconds, rounded up: a delay never ends early.
-        emscripten_sleep(unsigned((until - now + 999) / 1000));
+        // Whole milliseconds, rounded up: a delay never ends early. Out of
+        // sight the sleep lasts until the page shows again.
+        page_sleep(double((until - now + 999) / 1000));
         follow_blink();
     }
 }
@@ -185,22 +161,9 @@ void BrowserDevice::tone_start(unsigned hz, std::int64_t at_us) { page_tone_star
 
 void BrowserDevice::tone_stop(std::int64_t at_us) { page_tone_stop(us_to_ms(at_us)); }
 
-LocalTime BrowserDevice::local_time() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    std::tm tm{};
-    localtime_r(&now.tv_sec, &tm);
-    LocalTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.weekday = tm.tm_wday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
-    t.hundredths = int(now.tv_usec / 10000);
-    return t;
-}
+// Read as the native front ends read it; the browser's C library takes the
+// time zone from the page's.
+LocalTime BrowserDevice::local_time() { return local_time_now(); }
 
 void BrowserDevice::show_line(std::string_view text) {
     Screen screen;

@@ -10,6 +10,7 @@
 
 #include "console/device.h"
 #include "frontends/picture/picture.h"
+#include "frontends/picture/picture_changes.h"
 
 namespace kroupel {
 
@@ -18,7 +19,7 @@ public:
     BrowserDevice();
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
     std::int64_t now_us() override;
     void sleep_until_us(std::int64_t time_us) override;
@@ -34,8 +35,8 @@ public:
 
     // What the canvas shows now: the cells, the cursor and the blink phase it
     // was drawn in, for the page's tests.
-    const Screen& shown_screen() const { return shown_; }
-    BlinkPhase shown_phase() const { return phase_; }
+    const Screen& shown_screen() const { return changes_.shown(); }
+    BlinkPhase shown_phase() const { return changes_.shown_phase(); }
 
 private:
     // Draws what the console last presented, if it is not drawn yet.
@@ -43,18 +44,13 @@ private:
     // Draws the cells that differ from what is shown, and those that the
     // blink phase or the cursor change.
     void draw(const Screen& screen, BlinkPhase phase);
-    // When the picture next changes by itself (blinking text or cursor),
-    // or -1 when nothing on it blinks.
-    std::int64_t next_picture_change_us(std::int64_t time_us) const;
-    // Redraws what blinks when its phase has changed.
+    // Redraws what blinks when its phase has changed where that shows.
     void follow_blink();
     void show_line(std::string_view text);
 
     Screen pending_;
     bool drawing_pending_ = false;
-    Screen shown_;
-    BlinkPhase phase_;
-    bool drawn_ = false;
+    PictureChanges changes_;
     Picture picture_;
     std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
 };

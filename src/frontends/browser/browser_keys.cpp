@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/utf8.h"
 
 namespace kroupel {
 
@@ -39,23 +40,7 @@ constexpr NamedKey NAMED_KEYS[] = {
     {"F10", SCAN_F10, 0},
 };
 
-// The one Unicode character that a UTF-8 text holds, or -1 when it holds
-// none, more than one, or broken UTF-8.
-long single_code_point(std::string_view text) {
-    if (text.empty()) return -1;
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                       : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || text.size() != length) return -1;
-    long code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F)
-                                                                          : (lead & 0x07);
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return -1;
-        code = (code << 6) | (byte(i) & 0x3F);
-    }
-    return code;
-}
+constexpr std::string_view BROWSER_KEEPS = "F5";
 
 }  // namespace
 
@@ -72,6 +57,16 @@ std::vector<std::uint8_t> dos_codes_for_key(std::string_view key) {
     int byte = unicode_to_cp437(static_cast<char32_t>(code_point));
     if (byte < 0x20) return {};
     return {static_cast<std::uint8_t>(byte)};
+}
+
+std::string page_key_names() {
+    std::string names;
+    for (const NamedKey& named : NAMED_KEYS) {
+        if (named.name == BROWSER_KEEPS) continue;
+        names += named.name;
+        names += '\n';
+    }
+    return names;
 }
 
 }  // namespace kroupel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -13,5 +14,10 @@ namespace kroupel {
 // Home, End, PgUp, PgDn, Insert, Delete and F1-F10. Empty for any other key
 // (Shift, Tab, F11, a character the code page lacks, ...).
 std::vector<std::uint8_t> dos_codes_for_key(std::string_view key);
+
+// The `key` values, one a line, that the page takes from the browser by
+// name (characters aside): the keys above but F5, which stays the
+// browser's reload. The page's script gets its list from here.
+std::string page_key_names();
 
 }  // namespace kroupel

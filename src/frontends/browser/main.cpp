@@ -2,12 +2,14 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <optional>
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
-#include "frontends/page_store/page_store.h"
 #include "frontends/browser/page_options.h"
 #include "frontends/native/language_and_fields.h"
+#include "frontends/page_store/page_store.h"
+#include "frontends/picture/picture_fit.h"
 #include "shell/program.h"
 #include "state/run_state.h"
 #include "store/kept_data.h"
@@ -26,6 +28,11 @@ kroupel::BrowserDevice* page_device = nullptr;
 // blink phase (text shown, cursor shown) the picture was drawn in.
 std::uint8_t shown_cells[kroupel::SCREEN_COLUMNS * kroupel::SCREEN_ROWS * 2 + 6];
 
+// Where the page's script puts the picture: x, y, width, height in device
+// pixels, smoothed (0 or 1), and the whole multiple it is drawn at (shown as
+// it is when sharp, smoothed to its place otherwise).
+std::int32_t placement[6];
+
 kroupel::LaunchOptions options_from_address() {
     char query[256] = {};
     page_address_query(query, sizeof query);
@@ -33,6 +40,21 @@ kroupel::LaunchOptions options_from_address() {
 }
 
 }  // namespace
+
+// The picture's place on the page by the rule the window follows too.
+extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* kroupel_place_picture(int width, int height,
+                                                                          int crt_shape) {
+    kroupel::PictureFit fit = kroupel::fit_picture(
+        width, height, std::nullopt,
+        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquarePixels);
+    placement[0] = fit.rect.x;
+    placement[1] = fit.rect.y;
+    placement[2] = fit.rect.width;
+    placement[3] = fit.rect.height;
+    placement[4] = fit.smooth;
+    placement[5] = fit.prescale;
+    return placement;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* kroupel_shown_cells() {
     const kroupel::Screen& screen = page_device->shown_screen();

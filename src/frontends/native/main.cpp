@@ -37,6 +37,8 @@ constexpr const char* HELP_HEAD =
     "\n";
 
 constexpr const char* HELP_OPTIONS =
+    "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
+    "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
     "  --no-save  keep nothing: read and write no files, start with an empty\n"
     "             table of the best players, as the original did; otherwise\n"
     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -91,6 +93,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
+        }
+        // --aspect=4:3: the window fills the screen at a CRT's shape.
+        if (std::strcmp(argument, "--aspect=4:3") == 0) {
+            options.crt_aspect = true;
+            continue;
         }
         if (std::strcmp(argument, "--no-save") == 0) {
             options.no_save = true;

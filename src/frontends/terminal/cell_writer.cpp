@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "frontends/terminal/cp437_ascii.h"
 #include "frontends/terminal/terminal_string.h"
 
@@ -13,16 +14,8 @@ namespace kroupel {
 namespace {
 
 void add_utf8(std::string& out, char32_t code_point) {
-    if (code_point < 0x80) {
-        out += static_cast<char>(code_point);
-    } else if (code_point < 0x800) {
-        out += static_cast<char>(0xC0 | (code_point >> 6));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (code_point >> 12));
-        out += static_cast<char>(0x80 | ((code_point >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code_point & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, encode_utf8(code_point, bytes));
 }
 
 // The PC's bright colours in the terminal's order (red is 1), as RGB.

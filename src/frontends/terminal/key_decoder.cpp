@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/utf8.h"
 
 namespace kroupel {
 
@@ -80,19 +81,10 @@ void deliver_plain(std::uint8_t byte, std::deque<std::uint8_t>& keys) {
     }
 }
 
-std::size_t utf8_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
-
 void deliver_utf8(std::string_view seq, std::deque<std::uint8_t>& keys) {
-    char32_t cp = static_cast<unsigned char>(seq[0]) & (0x7F >> seq.size());
-    for (std::size_t i = 1; i < seq.size(); ++i) cp = (cp << 6) | (static_cast<unsigned char>(seq[i]) & 0x3F);
-    bool overlong = (seq.size() == 3 && cp < 0x800) || (seq.size() == 4 && cp < 0x10000);
-    if (overlong || (cp >= 0xD800 && cp <= 0xDFFF) || cp > 0x10FFFF) return;
-    int byte = unicode_to_cp437(cp);
+    Utf8Char character = decode_utf8(seq, 0);
+    if (character.broken()) return;
+    int byte = unicode_to_cp437(character.code_point);
     // Code page 437 also draws symbols in the control range (a note is 13);
     // typed, they would act as Enter or Backspace, so only the upper half counts.
     if (byte >= 0x80) keys.push_back(static_cast<std::uint8_t>(byte));

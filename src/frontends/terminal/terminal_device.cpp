@@ -206,7 +206,7 @@ void TerminalDevice::send_output() {
     if (standing_still) restart_time();
 }
 
-void TerminalDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void TerminalDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     handle_signals();
     wait_for_events(0, true);
     handle_signals();

@@ -17,7 +17,7 @@ int run_in_window(const LaunchOptions& options) {
     if (!options.no_save) state.store = &store;
     choose_language(state, options.language);
     apply_language_and_fields(options, state);
-    WindowDevice device;
+    WindowDevice device(options.crt_aspect ? PictureShape::Crt4x3 : PictureShape::SquarePixels);
     Console console(device);
     run_program(console, state);
 }

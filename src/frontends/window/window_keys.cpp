@@ -2,6 +2,7 @@
 
 #include "console/cp437.h"
 #include "console/key_codes.h"
+#include "console/utf8.h"
 
 namespace kroupel {
 
@@ -93,16 +94,11 @@ WindowKey window_key(SDL_Keycode key, std::uint16_t modifiers) {
 }
 
 void append_text_keys(std::string_view utf8, std::deque<std::uint8_t>& keys) {
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                                : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || i + length > utf8.size()) return;  // broken: SDL sends none
-        char32_t code_point = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k)
-            code_point = (code_point << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-        i += length;
+    for (std::size_t i = 0; i < utf8.size();) {
+        Utf8Char character = decode_utf8(utf8, i);
+        if (character.broken()) return;  // SDL sends none
+        i += character.length;
+        char32_t code_point = character.code_point;
         int byte = unicode_to_cp437(code_point);
         // Code page 437 draws symbols in the control range too (a note is
         // 13); typed, they would act as Enter or Backspace.

@@ -64,5 +64,26 @@ TEST(BrowserKeys, KeydownValuesBecomeTheWindowsDosCodes) {
     }
 }
 
+// The page's script takes from the browser the keys this list names, and
+// only those beside characters: each gives the game its codes, and F5 stays
+// the browser's reload.
+TEST(BrowserKeys, ThePageTakesEveryNamedKeyButTheReload) {
+    std::string names = page_key_names();
+    ASSERT_FALSE(names.empty());
+    ASSERT_EQ(names.back(), '\n');
+    int count = 0;
+    for (std::size_t start = 0, end; (end = names.find('\n', start)) != std::string::npos; start = end + 1) {
+        std::string name = names.substr(start, end - start);
+        SCOPED_TRACE(name);
+        EXPECT_GT(name.size(), 1u);
+        EXPECT_NE(name, "F5");
+        EXPECT_FALSE(dos_codes_for_key(name).empty());
+        ++count;
+    }
+    // Enter, Backspace, Escape, four arrows, six of the block above them
+    // and F1-F10 without F5.
+    EXPECT_EQ(count, 3 + 4 + 6 + 9);
+}
+
 }  // namespace
 }  // namespace kroupel

@@ -12,10 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "frontends/terminal/pty_child.h"
+#include "support/game_sound_recording.h"
 
 extern char** environ;
 
@@ -276,6 +278,31 @@ TEST(KroupelBinary, RunsOnTheTerminalTypesPeopleUse) {
         EXPECT_TRUE(modes.c_lflag & ECHO) << c.term;
         EXPECT_TRUE(modes.c_lflag & ICANON) << c.term;
     }
+}
+
+TEST(KroupelBinary, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDiskDriver) {
+    std::string recording = ::testing::TempDir() + "kroupel_sound_" + std::to_string(getpid()) + ".raw";
+    testing::PtyOptions options;
+    options.environment = testing::disk_sound_environment(recording);
+    {
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        // The slide, and the tune into its fifth note; a key ends it after that.
+        ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou klávesu", 0, 8000));
+        ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 8000));
+        std::size_t mark = child.mark();
+        child.send(" ");
+        ASSERT_TRUE(child.wait_for_output("KONEC", mark, 3000));
+        child.pass_time(200);
+        // HRA, the first item, then the creature steered right: a click a step.
+        child.send("\r");
+        child.pass_time(300);
+        child.send("\x1b[C");
+        child.pass_time(1500);
+        kill(child.program_pid(), SIGTERM);
+        ASSERT_TRUE(child.wait_exit(2000));
+    }
+    testing::expect_tune_start_and_step_clicks(testing::read_sound_recording(recording), 4, 4);
+    std::remove(recording.c_str());
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
                         e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=") ||
                         e.starts_with("ESCDELAY=") || e.starts_with("SSH_TTY=") ||
                         e.starts_with("SSH_CONNECTION=");
-        for (const std::string& added : options.environment)
-            if (e.starts_with(added.substr(0, added.find('=') + 1))) replaced = true;
+        // A setting of the options' stands alone: the program sees the first.
+        for (const std::string& own : options.environment)
+            if (e.starts_with(own.substr(0, own.find('=') + 1))) replaced = true;
         if (!replaced) env.emplace_back(e);
     }
     env.push_back("TERM=" + options.term);
@@ -68,7 +69,6 @@ void prepare_program(const PtyOptions& options) {
     }
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE})
         signal(sig, SIG_DFL);
-    if (options.nonblocking) fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
 }
 
 }  // namespace
@@ -265,7 +265,7 @@ std::optional<int> PtyChild::wait_exit_unread(int timeout_ms) {
     return status_;
 }
 
-bool PtyChild::wait_stopped(int timeout_ms, bool read_output) {
+bool PtyChild::wait_stopped(int timeout_ms) {
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
@@ -274,8 +274,7 @@ bool PtyChild::wait_stopped(int timeout_ms, bool read_output) {
         if (paren != std::string::npos && paren + 2 < text.size() && text[paren + 2] == 'T')
             return true;
         if (milliseconds_since(start) >= timeout_ms) return false;
-        if (read_output) pump(2);
-        else poll(nullptr, 0, 2);
+        pump(2);
     }
 }
 

@@ -20,7 +20,8 @@
 #include "frontends/picture/picture.h"
 #include "frontends/picture/png_file.h"
 #include "frontends/terminal/pty_child.h"
-#include "frontends/window/picture_placement.h"
+#include "frontends/picture/picture_fit.h"
+#include "support/game_sound_recording.h"
 #include "support/program_run.h"
 #include "support/x_display.h"
 
@@ -40,7 +41,9 @@ constexpr int SCREEN_HEIGHT = 900;
 // kroupel --window on the display, in a folder of its own.
 class WindowGame {
 public:
-    WindowGame(const std::string& display, const std::string& folder) {
+    // `sound`: the NAME=value settings of its sound output (none by default).
+    WindowGame(const std::string& display, const std::string& folder,
+               const std::vector<std::string>& sound = {"SDL_AUDIODRIVER=dummy"}) {
         std::vector<std::string> strings;
         for (char** e = environ; *e != nullptr; ++e) {
             std::string entry = *e;
@@ -50,7 +53,7 @@ public:
             strings.push_back(entry);
         }
         strings.push_back("DISPLAY=" + display);
-        strings.push_back("SDL_AUDIODRIVER=dummy");
+        strings.insert(strings.end(), sound.begin(), sound.end());
         // SDL's software renderer straight into the X window.
         strings.push_back("SDL_RENDER_DRIVER=software");
         strings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
@@ -120,7 +123,7 @@ Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys
 // Whether the window shows the picture scaled into its letterbox, the rest black.
 ::testing::AssertionResult shows(const XDisplay::Image& image, const Picture& picture) {
     if (image.width == 0) return ::testing::AssertionFailure() << "no image of the window";
-    PixelRect place = letterbox(image.width, image.height);
+    PixelRect place = fit_picture(image.width, image.height, std::nullopt, PictureShape::SquarePixels).rect;
     int wrong = 0;
     std::string first;
     for (int y = 0; y < image.height; ++y) {
@@ -237,6 +240,31 @@ TEST(Window, TypedLettersReachTheProgram) {
     std::optional<int> status = game.wait_exit(3000);
     ASSERT_TRUE(status);
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
+TEST(Window, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDiskDriver) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    std::string recording = folder.path + "/sound.raw";
+    WindowGame game(x.name(), folder.path, testing::disk_sound_environment(recording));
+    unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+    ASSERT_NE(window, 0u);
+    // The slide, and the tune into its fifth note; a key ends it after that.
+    ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 10000));
+    x.press(window, "space");
+    const Picture menu = expected_picture({});
+    ASSERT_TRUE(wait_until_shown(x, window, menu, 3000)) << shows(x.grab(window), menu);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // HRA, the first item, then the creature steered right: a click a step.
+    x.press(window, "Return");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.press(window, "Right");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Closed, the window ends the program, which lets the device play out.
+    x.close(window);
+    ASSERT_TRUE(game.wait_exit(3000));
+    testing::expect_tune_start_and_step_clicks(testing::read_sound_recording(recording), 4, 4);
 }
 
 }  // namespace
