@@ -145,6 +145,27 @@ void XDisplay::press(unsigned long window, const std::string& key, const std::ve
     XSync(display, False);
 }
 
+void XDisplay::key_down(unsigned long window, const std::string& key) {
+    Display* display = as_display(display_);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(key.c_str())), True, 0);
+    XSync(display, False);
+}
+
+void XDisplay::key_up(const std::string& key) {
+    Display* display = as_display(display_);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(key.c_str())), False, 0);
+    XSync(display, False);
+}
+
+void XDisplay::focus(unsigned long window) {
+    Display* display = as_display(display_);
+    XSetInputFocus(display, window != 0 ? window : None, RevertToNone, CurrentTime);
+    XSync(display, False);
+}
+
+std::string XDisplay::title(unsigned long window) { return x_window_title(as_display(display_), window); }
+
 void XDisplay::close(unsigned long window) {
     Display* display = as_display(display_);
     XEvent event{};

@@ -44,6 +44,15 @@ public:
     void press(unsigned long window, const std::string& key,
                const std::vector<std::string>& held = {});
 
+    // Holds a key down (the server repeats it as a keyboard held down does,
+    // after its repeat delay) until key_up.
+    void key_down(unsigned long window, const std::string& key);
+    void key_up(const std::string& key);
+    // Gives the keyboard's focus to the window, or to nobody (0).
+    void focus(unsigned long window);
+    // The window's title.
+    std::string title(unsigned long window);
+
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
 

@@ -66,17 +66,26 @@ void open_video() {
     std::string tried;
     for (const Display& display : {Display{"x11", "X11", "DISPLAY"}, Display{"wayland", "Wayland", "WAYLAND_DISPLAY"}}) {
         if (!video_driver_built_in(display.driver)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         const char* where = SDL_getenv(display.variable);
-        if (!tried.empty()) tried += "; ";
-        tried += display.name;
-        tried += where != nullptr ? std::string(" at ") + display.variable + "=" + where
-                                  : std::string(" (") + display.variable + " not set)";
-        tried += std::string(": ") + SDL_GetError();
+        if (!tried.empty()) tried += " and ";
+        tried += std::string("no ") + display.name + " display";
+        // Without a runtime folder the Wayland library has nowhere to look,
+        // and says so on stderr in a line of its own.
+        bool wayland_lost = std::strcmp(display.driver, "wayland") == 0 && SDL_getenv("XDG_RUNTIME_DIR") == nullptr;
+        if (!wayland_lost) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        }
+        if (where != nullptr) {
+            tried += std::string(" at ") + display.variable + "=" + where;
+        } else {
+            tried += std::string(" (") + display.variable + " is not set";
+            if (wayland_lost) tried += ", nor XDG_RUNTIME_DIR";
+            tried += ")";
+        }
     }
     if (tried.empty()) tried = "SDL has neither X11 nor Wayland";
-    std::fprintf(stderr, "kroupel: no display to open a window on (tried %s)\n", tried.c_str());
+    std::fprintf(stderr, "kroupel: cannot open a window: %s\n", tried.c_str());
     std::exit(1);
 }
 
