@@ -27,6 +27,11 @@ public:
     // ":N", for DISPLAY.
     const std::string& name() const { return name_; }
 
+    // Starts openbox on the display, a window manager that frames windows
+    // and tells the frame's size; false (and problem() says why) when it
+    // does not come up. It ends with the display.
+    bool start_window_manager();
+
     // The mapped top-level window with that title; 0 when none shows within
     // timeout_ms.
     unsigned long find_window(const std::string& title, int timeout_ms);
@@ -52,12 +57,19 @@ public:
     void focus(unsigned long window);
     // The window's title.
     std::string title(unsigned long window);
+    // The smallest size the window asks a window manager to allow
+    // (WM_NORMAL_HINTS), {0, 0} when it asks none.
+    struct Size {
+        int width = 0, height = 0;
+    };
+    Size minimum_size(unsigned long window);
 
     // Asks the window to close, as a window manager's close button does.
     void close(unsigned long window);
 
 private:
     pid_t server_pid_ = -1;
+    pid_t window_manager_pid_ = -1;
     void* display_ = nullptr;  // Display*, kept out of the header
     std::string name_;
     std::string problem_;

@@ -337,34 +337,79 @@ TEST(Window, EveryRendererShowsThePictureAtTheWholeMultiple) {
     }
 }
 
-TEST(Window, FullscreenWithoutAWindowManagerShowsEveryCellAndComesBack) {
-    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
-    AtTheMenu at(x);
-    ASSERT_NE(at.window, 0u);
-    struct Key {
-        std::string key;
-        std::vector<std::string> held;
+// The window's size once it has settled (the window manager may size it
+// again after it has framed it): the first that holds for 300 ms.
+XDisplay::Image settled_grab(XDisplay& x, unsigned long window, int width, int height) {
+    XDisplay::Image image;
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        image = x.grab(window);
+    } while ((image.width != width || image.height != height) && Clock::now() < deadline);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return x.grab(window);
+}
+
+TEST(Window, TheFirstSizeAllowsForTheFrameAndTheSmallestIsOneMultiple) {
+    struct Case {
+        bool window_manager;
+        int screen_width, screen_height;
+        int scale;  // the multiple the window opens at
     };
-    for (const Key& key : {Key{"F11", {}}, Key{"Return", {"Alt_L"}}}) {
-        SCOPED_TRACE(key.key);
-        for (bool fullscreen : {true, false}) {
-            x.press(at.window, key.key, key.held);
-            int width = fullscreen ? SCREEN_WIDTH : 2 * PICTURE_WIDTH;
-            int height = fullscreen ? SCREEN_HEIGHT : 2 * PICTURE_HEIGHT;
-            XDisplay::Image image;
-            int right = 0;
-            auto deadline = Clock::now() + std::chrono::seconds(3);
-            do {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                image = x.grab(at.window);
-                right = image.width == width && image.height == height ? cells_right(image, at.menu) : 0;
-            } while (right != SCREEN_COLUMNS * SCREEN_ROWS && Clock::now() < deadline);
-            EXPECT_EQ(image.width, width) << "fullscreen " << fullscreen;
-            EXPECT_EQ(image.height, height) << "fullscreen " << fullscreen;
-            EXPECT_EQ(right, SCREEN_COLUMNS * SCREEN_ROWS) << "fullscreen " << fullscreen;
-            // Black round the picture: 2x, centred.
-            EXPECT_EQ(image.at(0, 0), 0xFF000000u);
+    // openbox's frame takes 25 rows: 2x (800 rows) and the frame do not fit
+    // 820, where without a frame they do.
+    const Case cases[] = {{false, 1600, 820, 2}, {true, 1600, 820, 1}, {true, 1600, 900, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.window_manager ? "openbox" : "no window manager") << ", "
+                                          << c.screen_width << "x" << c.screen_height);
+        XDisplay x(c.screen_width, c.screen_height);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        XDisplay::Image image = settled_grab(x, at.window, c.scale * PICTURE_WIDTH, c.scale * PICTURE_HEIGHT);
+        EXPECT_EQ(image.width, c.scale * PICTURE_WIDTH);
+        EXPECT_EQ(image.height, c.scale * PICTURE_HEIGHT);
+        EXPECT_EQ(cells_right(image, at.menu), SCREEN_COLUMNS * SCREEN_ROWS);
+        XDisplay::Size smallest = x.minimum_size(at.window);
+        EXPECT_EQ(smallest.width, PICTURE_WIDTH);
+        EXPECT_EQ(smallest.height, PICTURE_HEIGHT);
+    }
+}
+
+TEST(Window, FullscreenWithAndWithoutAWindowManagerShowsEveryCellAndComesBack) {
+    for (bool window_manager : {false, true}) {
+        SCOPED_TRACE(window_manager ? "openbox" : "no window manager");
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        settled_grab(x, at.window, 2 * PICTURE_WIDTH, 2 * PICTURE_HEIGHT);
+        struct Key {
+            std::string key;
+            std::vector<std::string> held;
+        };
+        for (const Key& key : {Key{"F11", {}}, Key{"Return", {"Alt_L"}}}) {
+            SCOPED_TRACE(key.key);
+            for (bool fullscreen : {true, false}) {
+                x.press(at.window, key.key, key.held);
+                int width = fullscreen ? SCREEN_WIDTH : 2 * PICTURE_WIDTH;
+                int height = fullscreen ? SCREEN_HEIGHT : 2 * PICTURE_HEIGHT;
+                XDisplay::Image image;
+                int right = 0;
+                auto deadline = Clock::now() + std::chrono::seconds(3);
+                do {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    image = x.grab(at.window);
+                    right = image.width == width && image.height == height ? cells_right(image, at.menu) : 0;
+                } while (right != SCREEN_COLUMNS * SCREEN_ROWS && Clock::now() < deadline);
+                EXPECT_EQ(image.width, width) << "fullscreen " << fullscreen;
+                EXPECT_EQ(image.height, height) << "fullscreen " << fullscreen;
+                EXPECT_EQ(right, SCREEN_COLUMNS * SCREEN_ROWS) << "fullscreen " << fullscreen;
+                // Black round the picture: 2x, centred.
+                EXPECT_EQ(image.at(0, 0), 0xFF000000u);
+            }
         }
     }
 }
