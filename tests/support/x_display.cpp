@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -217,6 +218,22 @@ XDisplay::Size XDisplay::minimum_size(unsigned long window) {
     long supplied = 0;
     if (!XGetWMNormalHints(as_display(display_), window, &hints, &supplied) || !(hints.flags & PMinSize)) return {};
     return {hints.min_width, hints.min_height};
+}
+
+void XDisplay::move_pointer(unsigned long window, int x, int y) {
+    Display* display = as_display(display_);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+}
+
+bool XDisplay::pointer_shows() {
+    XFixesCursorImage* image = XFixesGetCursorImage(as_display(display_));
+    if (image == nullptr) return false;
+    bool shows = false;
+    for (std::size_t i = 0; i < std::size_t(image->width) * image->height && !shows; ++i)
+        shows = (image->pixels[i] & 0xFF000000ul) != 0;
+    XFree(image);
+    return shows;
 }
 
 std::string XDisplay::title(unsigned long window) { return x_window_title(as_display(display_), window); }

@@ -55,6 +55,10 @@ public:
     void key_up(const std::string& key);
     // Gives the keyboard's focus to the window, or to nobody (0).
     void focus(unsigned long window);
+    // Moves the pointer to (x, y) of the window, as a mouse does.
+    void move_pointer(unsigned long window, int x, int y);
+    // Whether the pointer's picture, where it is now, has a pixel that shows.
+    bool pointer_shows();
     // The window's title.
     std::string title(unsigned long window);
     // The smallest size the window asks a window manager to allow

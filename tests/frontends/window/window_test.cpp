@@ -414,6 +414,41 @@ TEST(Window, FullscreenWithAndWithoutAWindowManagerShowsEveryCellAndComesBack) {
     }
 }
 
+// Whether the pointer shows within timeout_ms (or, with shows false, has
+// hidden), asked every 20 ms.
+bool pointer_becomes(XDisplay& x, bool shows, int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+        if (x.pointer_shows() == shows) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+TEST(Window, ThePointerHidesAfterASecondAtRestAndOverTheFullscreenPicture) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    AtTheMenu at(x);
+    ASSERT_NE(at.window, 0u);
+    x.move_pointer(at.window, 300, 300);
+    EXPECT_TRUE(pointer_becomes(x, true, 500)) << "moved: shown";
+    const auto moved = Clock::now();
+    EXPECT_TRUE(pointer_becomes(x, false, 2000)) << "at rest: hidden";
+    EXPECT_GE(Clock::now() - moved, std::chrono::milliseconds(800)) << "not before a second";
+
+    x.press(at.window, "F11");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+        x.move_pointer(at.window, 400 + 40 * i, 400);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_FALSE(x.pointer_shows()) << "over the fullscreen picture, moving";
+    }
+    x.press(at.window, "F11");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.move_pointer(at.window, 200, 200);
+    EXPECT_TRUE(pointer_becomes(x, true, 500)) << "in a window again, moved: shown";
+}
+
 TEST(Window, AHeldKeyThenATurnThatActsAtTheNextStep) {
     XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
