@@ -236,6 +236,18 @@ bool XDisplay::pointer_shows() {
     return shows;
 }
 
+void XDisplay::minimise(unsigned long window) {
+    Display* display = as_display(display_);
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+}
+
+void XDisplay::restore(unsigned long window) {
+    Display* display = as_display(display_);
+    XMapRaised(display, window);
+    XSync(display, False);
+}
+
 std::string XDisplay::title(unsigned long window) { return x_window_title(as_display(display_), window); }
 
 void XDisplay::close(unsigned long window) {

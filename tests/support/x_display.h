@@ -55,6 +55,9 @@ public:
     void key_up(const std::string& key);
     // Gives the keyboard's focus to the window, or to nobody (0).
     void focus(unsigned long window);
+    // Asks the window manager to minimise the window, and to show it again.
+    void minimise(unsigned long window);
+    void restore(unsigned long window);
     // Moves the pointer to (x, y) of the window, as a mouse does.
     void move_pointer(unsigned long window, int x, int y);
     // Whether the pointer's picture, where it is now, has a pixel that shows.

@@ -496,33 +496,54 @@ int typed_pixels(const XDisplay::Image& image) {
     return int(std::count(image.pixels.begin(), image.pixels.end(), 0xFF000000u | VGA_PALETTE[3]));
 }
 
-TEST(Window, OutOfFocusTheProgramStandsStillAndGoesOnWhenItIsBack) {
-    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
-    AtTheMenu at(x);
-    ASSERT_NE(at.window, 0u);
-    // INSTRUKCE, the fourth item, types its page for half a minute.
-    std::vector<std::vector<std::uint8_t>> keys;
-    for (int i = 0; i < 3; ++i) {
-        x.press(at.window, "Right");
-        keys.push_back({KEY_EXTENDED, SCAN_RIGHT});
-        ASSERT_TRUE(wait_until_shown(x, at.window, expected_picture(keys), 3000)) << "item " << i + 2;
-    }
-    x.press(at.window, "Return");
-    // The yellow title line first, then the cyan text.
-    auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (typed_pixels(x.grab(at.window)) == 0 && Clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_GT(typed_pixels(x.grab(at.window)), 0) << "the page types";
+TEST(Window, OutOfSightTheProgramStandsStillAndGoesOnWhenItIsBack) {
+    struct Case {
+        const char* what;
+        bool window_manager;
+        bool minimise;  // else the focus goes to nobody
+    };
+    const Case cases[] = {{"the focus gone", false, false}, {"minimised", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        // INSTRUKCE, the fourth item, types its page for half a minute.
+        std::vector<std::vector<std::uint8_t>> keys;
+        for (int i = 0; i < 3; ++i) {
+            x.press(at.window, "Right");
+            keys.push_back({KEY_EXTENDED, SCAN_RIGHT});
+            ASSERT_TRUE(wait_until_shown(x, at.window, expected_picture(keys), 3000)) << "item " << i + 2;
+        }
+        x.press(at.window, "Return");
+        // The yellow title line first, then the cyan text.
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (typed_pixels(x.grab(at.window)) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(typed_pixels(x.grab(at.window)), 0) << "the page types";
 
-    x.focus(0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    const int away = typed_pixels(x.grab(at.window));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(typed_pixels(x.grab(at.window)), away) << "the typing went on out of focus";
-    x.focus(at.window);
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
-    EXPECT_GT(typed_pixels(x.grab(at.window)), away) << "the typing did not go on";
+        // 1.5 s out of sight, then 1.5 s in sight: the page types in the
+        // second and stands still in the first, but for the moments the
+        // desktop takes to tell and the 200 ms before the window is read.
+        const int before = typed_pixels(x.grab(at.window));
+        if (c.minimise)
+            x.minimise(at.window);
+        else
+            x.focus(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (c.minimise) x.restore(at.window);
+        x.focus(at.window);
+        // Shown again: a window mapped anew is drawn again when exposed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int back = typed_pixels(x.grab(at.window));
+        EXPECT_GE(back, before) << "shown again";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const int later = typed_pixels(x.grab(at.window));
+        EXPECT_GT(later - back, 0) << "the typing did not go on";
+        EXPECT_LT(3 * (back - before), later - back) << "the typing went on out of sight";
+    }
 }
 
 TEST(Window, AScreenshotThatCannotBeWrittenIsToldInTheTitle) {
