@@ -1,6 +1,7 @@
 #include "frontends/window/window_painter.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@ namespace kroupel {
 namespace {
 
 constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+constexpr int PROBE_LIMIT_MS = 3000;
 
 // Names OpenGL gives a renderer that runs on the CPU.
 bool software_rasteriser(const char* gl_renderer) {
@@ -55,10 +57,18 @@ bool gpu_renders(bool (*open_video)(std::string& problem)) {
         if (null >= 0) dup2(null, 2);
         _exit(gpu_renders_here(open_video) ? 0 : 1);
     }
+    // A driver that hangs costs the program its GPU, not its start.
     int status = 0;
+    for (int waited_ms = 0;; ++waited_ms) {
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if ((done < 0 && errno != EINTR) || waited_ms >= PROBE_LIMIT_MS) break;
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return false;
 }
 
 std::unique_ptr<WindowPainter> make_window_painter(SDL_Window* window, PictureShape shape, bool gpu) {
