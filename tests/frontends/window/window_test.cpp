@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <climits>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -374,6 +376,70 @@ TEST(Window, TheFirstSizeAllowsForTheFrameAndTheSmallestIsOneMultiple) {
         XDisplay::Size smallest = x.minimum_size(at.window);
         EXPECT_EQ(smallest.width, PICTURE_WIDTH);
         EXPECT_EQ(smallest.height, PICTURE_HEIGHT);
+    }
+}
+
+// The smallest rectangle that holds every pixel that is not black.
+struct Extent {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+};
+template <typename At>
+Extent lit_extent(int width, int height, At at) {
+    Extent e;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((at(x, y) & 0xFFFFFFu) != 0) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+TEST(Window, AtTheCrtShapeThePictureFillsFourToThreeInWindowAndFullscreen) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    WindowGame game(x.name(), folder.path, {}, {"--aspect=4:3"});
+    unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+    ASSERT_NE(window, 0u) << "no window titled Kroupel TOBLI";
+    const Picture menu = expected_picture({});
+    const Extent drawn = lit_extent(PICTURE_WIDTH, PICTURE_HEIGHT, [&](int px, int py) { return menu.at(px, py); });
+    // The menu's lit pixels where the picture stretched to 4:3 puts them, to
+    // a pixel or two of smoothing; black all round.
+    auto placed_right = [&](const XDisplay::Image& image) {
+        PictureFit fit = fit_picture(image.width, image.height, std::nullopt, PictureShape::Crt4x3);
+        const Extent shown = lit_extent(image.width, image.height, [&](int px, int py) { return image.at(px, py); });
+        const double sx = double(fit.rect.width) / PICTURE_WIDTH, sy = double(fit.rect.height) / PICTURE_HEIGHT;
+        return std::abs(shown.left - (fit.rect.x + drawn.left * sx)) <= 2 &&
+               std::abs(shown.right - (fit.rect.x + (drawn.right + 1) * sx - 1)) <= 2 &&
+               std::abs(shown.top - (fit.rect.y + drawn.top * sy)) <= 2 &&
+               std::abs(shown.bottom - (fit.rect.y + (drawn.bottom + 1) * sy - 1)) <= 2;
+    };
+    for (bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
+        if (fullscreen) x.press(window, "F11");
+        const int width = fullscreen ? SCREEN_WIDTH : 2 * PICTURE_WIDTH;
+        const int height = fullscreen ? SCREEN_HEIGHT : 2 * PICTURE_HEIGHT;
+        XDisplay::Image image;
+        bool right = false;
+        // A space ends the title, pressed again until the menu shows.
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        for (auto next_press = Clock::now(); !right && Clock::now() < deadline;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            image = x.grab(window);
+            right = image.width == width && image.height == height && placed_right(image);
+            if (!fullscreen && Clock::now() >= next_press) {
+                x.press(window, "space");
+                next_press = Clock::now() + std::chrono::milliseconds(500);
+            }
+        }
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
+        EXPECT_TRUE(right) << "the picture is not where 4:3 puts it";
+        PictureFit fit = fit_picture(width, height, std::nullopt, PictureShape::Crt4x3);
+        EXPECT_EQ(fit.rect.height, height) << "4:3 fills the height here";
     }
 }
 
