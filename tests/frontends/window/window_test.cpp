@@ -60,8 +60,9 @@ public:
         }
         if (!display.empty()) strings.push_back("DISPLAY=" + display);
         strings.push_back("SDL_AUDIODRIVER=dummy");
-        // (Read only by the sanitizer build.)
-        strings.push_back(std::string("LSAN_OPTIONS=suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
+        // (Read only by the sanitizer build; the list of suppressions used
+        // would follow the program's own lines on stderr.)
+        strings.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
         for (const std::string& entry : extra) {
             std::string name = entry.substr(0, entry.find('='));
             std::erase_if(strings, [&](const std::string& s) { return s.rfind(name + "=", 0) == 0; });
