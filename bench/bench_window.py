@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""The game in its window (kroupel --window) under Xvfb with SDL's software
-renderer: time to the first frame, CPU while the title's prompt blinks, CPU
-idle at the menu.
+"""The game in its window (kroupel --window) under Xvfb, for each way of
+drawing: time to the first frame, CPU while the title's prompt blinks, CPU
+idle at the menu, CPU and memory while the instructions type.
 
     python3 bench/bench_window.py [build/kroupel] [--starts 5] [--seconds 10]
                                   [--settle 2] [--audio-driver dummy]
-                                  [--renderer software]
+                                  [--renderers auto,software,opengl]
+
+Renderers: "auto" is the program's own choice (on Xvfb, with no GPU, the
+window's own surface with only the changed cells sent); any other name is
+given to SDL as SDL_RENDER_DRIVER ("software": SDL's software renderer,
+"opengl": OpenGL, here Mesa's llvmpipe on the CPU).
 
 The window binary is the terminal binary given, run with --window. Xvfb
 runs on a display of its own choosing (-displayfd), 1600x900, so that the
-window opens at 1440x800. bench/window_watch (built next to the binary, in
-build/bench/) finds the window, reads its pixels and presses keys.
+window opens at 1440x800 (2x). bench/window_watch (built next to the
+binary, in build/bench/) finds the window, reads its pixels and presses
+keys.
 
 - First frame: from starting the process to the window being mapped, and
   to its first pixel that is not black (the program's first screen), over
@@ -19,8 +25,14 @@ build/bench/) finds the window, reads its pixels and presses keys.
 - Title: from 3.5 s after the start (the banner has slid in, the prompt
   blinks, the tune plays) for 5 s.
 - Menu: a space ends the title; from --settle s after that for --seconds s.
+- Instructions: Right three times and Enter open INSTRUKCE, which types
+  its page a character at a time with a click each; from 1 s after the
+  Enter for 5 s (the page types for longer). Memory: the process's
+  resident set at the end (VmRSS) and its peak (VmHWM).
 CPU is the process's (all threads, from /proc/PID/task/*/schedstat) and
 the X server's, wakeups are voluntary and involuntary context switches.
+Targets without a GPU: typing at most 2 % of a core, idle at the menu at
+most 0.2 % (no wakeups but the blinks that show).
 """
 
 import argparse
@@ -80,6 +92,16 @@ def measure(game_pid, server_pid, seconds):
     return elapsed, cpu, sw, x, threads
 
 
+def memory_kb(pid):
+    fields = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            name, _, value = line.partition(":")
+            if name in ("VmRSS", "VmHWM"):
+                fields[name] = int(value.split()[0])
+    return fields
+
+
 def report(what, game_pid, result):
     elapsed, cpu, sw, x, threads = result
     print(f"{what}, {elapsed:.2f} s:")
@@ -92,6 +114,72 @@ def report(what, game_pid, result):
     print(f"  cpu of the X server: {100 * x / (elapsed * 1e9):.4f} % of a core")
 
 
+def bench_renderer(args, watch, display, server_pid, renderer):
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("SDL_RENDER_DRIVER", None)
+    if renderer != "auto":
+        env["SDL_RENDER_DRIVER"] = renderer
+    if args.audio_driver:
+        env["SDL_AUDIODRIVER"] = args.audio_driver
+    label = "the program's own choice" if renderer == "auto" else f"SDL_RENDER_DRIVER={renderer}"
+    print(f"--- renderer: {label}")
+
+    mapped, content = [], []
+    for _ in range(args.starts):
+        watcher = subprocess.Popen([watch, "first-frame"], env=env, stdout=subprocess.PIPE, text=True)
+        time.sleep(0.2)  # connected and looking
+        started = time.monotonic()
+        game = subprocess.Popen([args.binary, "--window"], env=env, stdin=subprocess.DEVNULL)
+        out, _ = watcher.communicate(timeout=20)
+        times = dict(line.split() for line in out.splitlines())
+        if "content" not in times:
+            raise RuntimeError(f"window_watch saw no first screen: {out!r}")
+        mapped.append(1000 * (float(times["mapped"]) - started))
+        content.append(1000 * (float(times["content"]) - started))
+        game.kill()
+        game.wait()
+    mapped.sort()
+    content.sort()
+    print(f"first frame, {args.starts} starts (Xvfb {display}):")
+    print(f"  window mapped:  median {mapped[len(mapped) // 2]:.1f} ms"
+          f" (min {mapped[0]:.1f}, max {mapped[-1]:.1f})")
+    print(f"  first screen:   median {content[len(content) // 2]:.1f} ms"
+          f" (min {content[0]:.1f}, max {content[-1]:.1f})")
+
+    started = time.monotonic()
+    game = subprocess.Popen([args.binary, "--window"], env=env, stdin=subprocess.DEVNULL)
+    figures = {}
+    try:
+        time.sleep(max(0.0, started + 3.5 - time.monotonic()))
+        report("title, the prompt blinking and the tune playing", game.pid,
+               measure(game.pid, server_pid, 5.0))
+        subprocess.run([watch, "press", "space"], env=env, check=True)
+        time.sleep(args.settle)
+        idle = measure(game.pid, server_pid, args.seconds)
+        report(f"idle at the menu, from {args.settle} s after the key", game.pid, idle)
+        figures["idle"] = 100 * idle[1] / (idle[0] * 1e9)
+        figures["idle wakeups"] = idle[2] / idle[0]
+        print(f"  target: at most 0.2 % of a core: {'met' if figures['idle'] <= 0.2 else 'MISSED'}")
+
+        for key in ("Right", "Right", "Right", "Return"):
+            subprocess.run([watch, "press", key], env=env, check=True)
+            time.sleep(0.3)  # the menu reads one key at a time
+        time.sleep(1.0)
+        typing = measure(game.pid, server_pid, 5.0)
+        report("the instructions typing", game.pid, typing)
+        memory = memory_kb(game.pid)
+        print(f"  memory: resident {memory.get('VmRSS', 0) / 1024:.1f} MB,"
+              f" peak {memory.get('VmHWM', 0) / 1024:.1f} MB")
+        figures["typing"] = 100 * typing[1] / (typing[0] * 1e9)
+        figures["typing wakeups"] = typing[2] / typing[0]
+        figures["rss"] = memory.get("VmRSS", 0) / 1024
+        print(f"  target: at most 2 % of a core: {'met' if figures['typing'] <= 2.0 else 'MISSED'}")
+    finally:
+        game.kill()
+        game.wait()
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("binary", nargs="?", default="build/kroupel")
@@ -99,61 +187,24 @@ def main():
     parser.add_argument("--seconds", type=float, default=10.0)
     parser.add_argument("--settle", type=float, default=2.0)
     parser.add_argument("--audio-driver", default="dummy")
-    parser.add_argument("--renderer", default="software",
-                        help="SDL_RENDER_DRIVER ('' leaves SDL's own choice: OpenGL, here Mesa's llvmpipe)")
+    parser.add_argument("--renderers", default="auto,software,opengl",
+                        help="comma-separated: auto (the program's choice) or SDL_RENDER_DRIVER names")
     args = parser.parse_args()
     watch = os.path.join(os.path.dirname(os.path.abspath(args.binary)), "bench", "window_watch")
 
     server, display = start_xvfb()
-    # The software renderer straight into the X window (SDL would otherwise
-    # back the window's surface with an OpenGL texture, Mesa's llvmpipe here).
-    env = dict(os.environ, DISPLAY=display)
-    if args.renderer:
-        env.update(SDL_RENDER_DRIVER=args.renderer, SDL_FRAMEBUFFER_ACCELERATION="0")
-    if args.audio_driver:
-        env["SDL_AUDIODRIVER"] = args.audio_driver
+    results = {}
     try:
-        mapped, content = [], []
-        for _ in range(args.starts):
-            watcher = subprocess.Popen([watch, "first-frame"], env=env, stdout=subprocess.PIPE, text=True)
-            time.sleep(0.2)  # connected and looking
-            started = time.monotonic()
-            game = subprocess.Popen([args.binary, "--window"], env=env, stdin=subprocess.DEVNULL)
-            out, _ = watcher.communicate(timeout=20)
-            times = dict(line.split() for line in out.splitlines())
-            if "content" not in times:
-                raise RuntimeError(f"window_watch saw no first screen: {out!r}")
-            mapped.append(1000 * (float(times["mapped"]) - started))
-            content.append(1000 * (float(times["content"]) - started))
-            game.kill()
-            game.wait()
-        mapped.sort()
-        content.sort()
-        print(f"first frame, {args.starts} starts (Xvfb {display},"
-              f" renderer: {args.renderer or 'SDL default'}):")
-        print(f"  window mapped:  median {mapped[len(mapped) // 2]:.1f} ms"
-              f" (min {mapped[0]:.1f}, max {mapped[-1]:.1f})")
-        print(f"  first screen:   median {content[len(content) // 2]:.1f} ms"
-              f" (min {content[0]:.1f}, max {content[-1]:.1f})")
-
-        started = time.monotonic()
-        game = subprocess.Popen([args.binary, "--window"], env=env, stdin=subprocess.DEVNULL)
-        try:
-            time.sleep(max(0.0, started + 3.5 - time.monotonic()))
-            report("title, the prompt blinking and the tune playing", game.pid,
-                   measure(game.pid, server.pid, 5.0))
-            subprocess.run([watch, "press", "space"], env=env, check=True)
-            time.sleep(args.settle)
-            idle = measure(game.pid, server.pid, args.seconds)
-            report(f"idle at the menu, from {args.settle} s after the key", game.pid, idle)
-            share = 100 * idle[1] / (idle[0] * 1e9)
-            print(f"  target: at most 0.2 % of a core: {'met' if share <= 0.2 else 'MISSED'}")
-        finally:
-            game.kill()
-            game.wait()
+        for renderer in args.renderers.split(","):
+            results[renderer] = bench_renderer(args, watch, display, server.pid, renderer)
+            print()
     finally:
         server.terminate()
         server.wait()
+    print("summary (whole process; typing at 2x, 1440x800):")
+    for renderer, f in results.items():
+        print(f"  {renderer:10} typing {f['typing']:7.3f} % of a core, {f['typing wakeups']:7.1f} wakeups/s,"
+              f" {f['rss']:6.1f} MB; idle at the menu {f['idle']:.3f} %, {f['idle wakeups']:.1f} wakeups/s")
 
 
 if __name__ == "__main__":

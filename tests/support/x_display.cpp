@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -86,7 +87,55 @@ XDisplay::XDisplay(int width, int height) {
     }
 }
 
+bool XDisplay::start_window_manager() {
+    if (display_ == nullptr) return false;
+    std::vector<std::string> strings;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::string(*e).rfind("DISPLAY=", 0) != 0) strings.emplace_back(*e);
+    strings.push_back("DISPLAY=" + name_);
+    std::vector<char*> env;
+    for (std::string& s : strings) env.push_back(s.data());
+    env.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string program = "openbox";
+    char* argv[] = {program.data(), nullptr};
+    int spawned = posix_spawnp(&window_manager_pid_, "openbox", &actions, nullptr, argv, env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        window_manager_pid_ = -1;
+        problem_ = "openbox is not installed (Debian package openbox)";
+        return false;
+    }
+    // Up once it names its own window on the root window, as the desktop's
+    // conventions ask.
+    Display* display = as_display(display_);
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, left = 0;
+        unsigned char* value = nullptr;
+        bool up = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type,
+                                     &format, &count, &left, &value) == Success &&
+                  type == XA_WINDOW && count == 1;
+        if (value != nullptr) XFree(value);
+        if (up) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    problem_ = "openbox did not come up";
+    return false;
+}
+
 XDisplay::~XDisplay() {
+    if (window_manager_pid_ > 0) {
+        kill(window_manager_pid_, SIGTERM);
+        int status = 0;
+        waitpid(window_manager_pid_, &status, 0);
+    }
     if (display_ != nullptr) XCloseDisplay(as_display(display_));
     if (server_pid_ > 0) {
         kill(server_pid_, SIGTERM);
@@ -144,6 +193,62 @@ void XDisplay::press(unsigned long window, const std::string& key, const std::ve
         XTestFakeKeyEvent(display, code_of(*it), False, 0);
     XSync(display, False);
 }
+
+void XDisplay::key_down(unsigned long window, const std::string& key) {
+    Display* display = as_display(display_);
+    XSetInputFocus(display, window, RevertToPointerRoot, CurrentTime);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(key.c_str())), True, 0);
+    XSync(display, False);
+}
+
+void XDisplay::key_up(const std::string& key) {
+    Display* display = as_display(display_);
+    XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(key.c_str())), False, 0);
+    XSync(display, False);
+}
+
+void XDisplay::focus(unsigned long window) {
+    Display* display = as_display(display_);
+    XSetInputFocus(display, window != 0 ? window : None, RevertToNone, CurrentTime);
+    XSync(display, False);
+}
+
+XDisplay::Size XDisplay::minimum_size(unsigned long window) {
+    XSizeHints hints{};
+    long supplied = 0;
+    if (!XGetWMNormalHints(as_display(display_), window, &hints, &supplied) || !(hints.flags & PMinSize)) return {};
+    return {hints.min_width, hints.min_height};
+}
+
+void XDisplay::move_pointer(unsigned long window, int x, int y) {
+    Display* display = as_display(display_);
+    XWarpPointer(display, None, window, 0, 0, 0, 0, x, y);
+    XSync(display, False);
+}
+
+bool XDisplay::pointer_shows() {
+    XFixesCursorImage* image = XFixesGetCursorImage(as_display(display_));
+    if (image == nullptr) return false;
+    bool shows = false;
+    for (std::size_t i = 0; i < std::size_t(image->width) * image->height && !shows; ++i)
+        shows = (image->pixels[i] & 0xFF000000ul) != 0;
+    XFree(image);
+    return shows;
+}
+
+void XDisplay::minimise(unsigned long window) {
+    Display* display = as_display(display_);
+    XIconifyWindow(display, window, DefaultScreen(display));
+    XSync(display, False);
+}
+
+void XDisplay::restore(unsigned long window) {
+    Display* display = as_display(display_);
+    XMapRaised(display, window);
+    XSync(display, False);
+}
+
+std::string XDisplay::title(unsigned long window) { return x_window_title(as_display(display_), window); }
 
 void XDisplay::close(unsigned long window) {
     Display* display = as_display(display_);

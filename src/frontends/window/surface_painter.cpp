@@ -34,11 +34,7 @@ void scale_into(const Picture& picture, const SDL_Rect& from, int factor, void* 
 
 class SurfacePainter final : public WindowPainter {
 public:
-    SurfacePainter(SDL_Window* window, PictureShape shape) : window_(window), shape_(shape) {
-        // The window's surface straight to the display: SDL would otherwise
-        // back it by a texture of its renderer, a software rasteriser here.
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    SurfacePainter(SDL_Window* window, PictureShape shape) : window_(window), shape_(shape) {}
 
     std::string name() const override { return "surface"; }
 

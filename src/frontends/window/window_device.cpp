@@ -50,13 +50,14 @@ bool video_driver_built_in(const char* name) {
 
 // Opens SDL's video on a display somebody sees: X11 or Wayland, never SDL's
 // offscreen or dummy drivers, which would run the game in a window nobody
-// can see, unless SDL_VIDEODRIVER asks for one.
-void open_video() {
+// can see, unless SDL_VIDEODRIVER asks for one. When it cannot, the problem
+// says what was tried.
+bool open_video(std::string& problem) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if (asked != nullptr && *asked != '\0') {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
-        std::fprintf(stderr, "kroupel: cannot open a window with SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
-        std::exit(1);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        problem = std::string("cannot open a window with SDL_VIDEODRIVER=") + asked + ": " + SDL_GetError();
+        return false;
     }
     struct Display {
         const char* driver;
@@ -66,18 +67,27 @@ void open_video() {
     std::string tried;
     for (const Display& display : {Display{"x11", "X11", "DISPLAY"}, Display{"wayland", "Wayland", "WAYLAND_DISPLAY"}}) {
         if (!video_driver_built_in(display.driver)) continue;
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
         const char* where = SDL_getenv(display.variable);
-        if (!tried.empty()) tried += "; ";
-        tried += display.name;
-        tried += where != nullptr ? std::string(" at ") + display.variable + "=" + where
-                                  : std::string(" (") + display.variable + " not set)";
-        tried += std::string(": ") + SDL_GetError();
+        if (!tried.empty()) tried += " and ";
+        tried += std::string("no ") + display.name + " display";
+        // Without a runtime folder the Wayland library has nowhere to look,
+        // and says so on stderr in a line of its own.
+        bool wayland_lost = std::strcmp(display.driver, "wayland") == 0 && SDL_getenv("XDG_RUNTIME_DIR") == nullptr;
+        if (!wayland_lost) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        }
+        if (where != nullptr) {
+            tried += std::string(" at ") + display.variable + "=" + where;
+        } else {
+            tried += std::string(" (") + display.variable + " is not set";
+            if (wayland_lost) tried += ", nor XDG_RUNTIME_DIR";
+            tried += ")";
+        }
     }
     if (tried.empty()) tried = "SDL has neither X11 nor Wayland";
-    std::fprintf(stderr, "kroupel: no display to open a window on (tried %s)\n", tried.c_str());
-    std::exit(1);
+    problem = "cannot open a window: " + tried;
+    return false;
 }
 
 }  // namespace
@@ -86,14 +96,19 @@ WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     // SDL turns SIGINT and SIGTERM into a quit event, which ends the
     // program as closing the window does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-    open_video();
+    const char* renderer_asked = SDL_getenv("SDL_RENDER_DRIVER");
+    const bool gpu = (renderer_asked == nullptr || *renderer_asked == '\0') && gpu_renders(open_video);
+    if (std::string problem; !open_video(problem)) {
+        std::fprintf(stderr, "kroupel: %s\n", problem.c_str());
+        std::exit(1);
+    }
 
     WindowSize size = opening_size(0, 0);
     window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) fail("window");
     SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
-    painter_ = make_window_painter(window_, shape_);
+    painter_ = make_window_painter(window_, shape_, gpu);
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
     opened_at_us_ = monotonic_us();

@@ -1,5 +1,12 @@
 #include "frontends/window/window_painter.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 namespace kroupel {
@@ -7,6 +14,7 @@ namespace kroupel {
 namespace {
 
 constexpr unsigned GL_RENDERER_NAME = 0x1F01;  // GL_RENDERER
+constexpr int PROBE_LIMIT_MS = 3000;
 
 // Names OpenGL gives a renderer that runs on the CPU.
 bool software_rasteriser(const char* gl_renderer) {
@@ -15,11 +23,10 @@ bool software_rasteriser(const char* gl_renderer) {
     return false;
 }
 
-}  // namespace
-
-bool gpu_renders() {
-    // Asked of a hidden window of its own, so that the game's window never
-    // carries an OpenGL context it does not use.
+// The question itself, on a video of its own.
+bool gpu_renders_here(bool (*open_video)(std::string& problem)) {
+    std::string problem;
+    if (!open_video(problem)) return false;
     SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (probe == nullptr) return false;
     bool gpu = false;
@@ -34,17 +41,44 @@ bool gpu_renders() {
             const unsigned char* name = get_string != nullptr ? get_string(GL_RENDERER_NAME) : nullptr;
             gpu = name != nullptr && !software_rasteriser(reinterpret_cast<const char*>(name));
         }
-        SDL_DestroyRenderer(renderer);
     }
-    SDL_DestroyWindow(probe);
     return gpu;
 }
 
-std::unique_ptr<WindowPainter> make_window_painter(SDL_Window* window, PictureShape shape) {
+}  // namespace
+
+bool gpu_renders(bool (*open_video)(std::string& problem)) {
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        // Quiet: a display that cannot be opened is told by the program itself.
+        int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 2);
+        _exit(gpu_renders_here(open_video) ? 0 : 1);
+    }
+    // A driver that hangs costs the program its GPU, not its start.
+    int status = 0;
+    for (int waited_ms = 0;; ++waited_ms) {
+        pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        if ((done < 0 && errno != EINTR) || waited_ms >= PROBE_LIMIT_MS) break;
+        usleep(1000);
+    }
+    kill(child, SIGKILL);
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return false;
+}
+
+std::unique_ptr<WindowPainter> make_window_painter(SDL_Window* window, PictureShape shape, bool gpu) {
+    // SDL would otherwise back the window's framebuffer by a texture of an
+    // accelerated renderer: a software rasteriser where there is no GPU.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const char* asked = SDL_getenv("SDL_RENDER_DRIVER");
     if (asked != nullptr && *asked != '\0') {
         if (auto painter = make_renderer_painter(window, shape, 0)) return painter;
-    } else if (gpu_renders()) {
+    } else if (gpu) {
         if (auto painter = make_renderer_painter(window, shape, SDL_RENDERER_ACCELERATED)) return painter;
     }
     return make_surface_painter(window, shape);

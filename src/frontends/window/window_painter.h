@@ -36,12 +36,17 @@ std::unique_ptr<WindowPainter> make_renderer_painter(SDL_Window* window, Picture
 
 // Whether SDL's accelerated renderer draws on a GPU on this machine: false
 // when there is none or OpenGL is a software rasteriser (Mesa's llvmpipe,
-// softpipe, ...), which costs a core's share per frame.
-bool gpu_renders();
+// softpipe, ...), which costs a core's share per frame. Asked in a child
+// process, on a video opened there by open_video as the program opens its
+// own (false and a problem when it cannot), before the program does: so
+// that the program never loads the OpenGL libraries where it will not use
+// them (some 70 MB).
+bool gpu_renders(bool (*open_video)(std::string& problem));
 
 // The painter for this machine: SDL_RENDER_DRIVER, when set, asks for an SDL
-// renderer; otherwise the accelerated renderer where a GPU draws, else the
-// window's surface.
-std::unique_ptr<WindowPainter> make_window_painter(SDL_Window* window, PictureShape shape);
+// renderer; otherwise the accelerated renderer where a GPU draws (gpu, from
+// gpu_renders()), else the window's surface. The window's framebuffer
+// (the surface, SDL's software renderer) goes straight to the display.
+std::unique_ptr<WindowPainter> make_window_painter(SDL_Window* window, PictureShape shape, bool gpu);
 
 }  // namespace kroupel

@@ -10,7 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <climits>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -38,12 +43,14 @@ using testing::XDisplay;
 constexpr int SCREEN_WIDTH = 1600;
 constexpr int SCREEN_HEIGHT = 900;
 
-// kroupel --window on the display, in a folder of its own.
+// kroupel --window on the display, in a folder of its own; SDL's own
+// variables from the test's environment left out, extra ones added
+// ("NAME=value", or "NAME" alone to leave it unset); its stderr, when
+// asked for, into a file.
 class WindowGame {
 public:
-    // `sound`: the NAME=value settings of its sound output (none by default).
-    WindowGame(const std::string& display, const std::string& folder,
-               const std::vector<std::string>& sound = {"SDL_AUDIODRIVER=dummy"}) {
+    WindowGame(const std::string& display, const std::string& folder, const std::vector<std::string>& extra = {},
+               const std::vector<std::string>& arguments = {}, const std::string& stderr_file = "") {
         std::vector<std::string> strings;
         for (char** e = environ; *e != nullptr; ++e) {
             std::string entry = *e;
@@ -52,23 +59,31 @@ public:
                 continue;
             strings.push_back(entry);
         }
-        strings.push_back("DISPLAY=" + display);
-        strings.insert(strings.end(), sound.begin(), sound.end());
-        // SDL's software renderer straight into the X window.
-        strings.push_back("SDL_RENDER_DRIVER=software");
-        strings.push_back("SDL_FRAMEBUFFER_ACCELERATION=0");
-        // (Read only by the sanitizer build.)
-        strings.push_back(std::string("LSAN_OPTIONS=suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
+        if (!display.empty()) strings.push_back("DISPLAY=" + display);
+        strings.push_back("SDL_AUDIODRIVER=dummy");
+        // (Read only by the sanitizer build; the list of suppressions used
+        // would follow the program's own lines on stderr.)
+        strings.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
+        for (const std::string& entry : extra) {
+            std::string name = entry.substr(0, entry.find('='));
+            std::erase_if(strings, [&](const std::string& s) { return s.rfind(name + "=", 0) == 0; });
+            if (entry.find('=') != std::string::npos) strings.push_back(entry);
+        }
         std::vector<char*> env;
         for (std::string& s : strings) env.push_back(s.data());
         env.push_back(nullptr);
-        std::string binary = KROUPEL_BINARY, option = "--window";
-        char* argv[] = {binary.data(), option.data(), nullptr};
+        std::vector<std::string> words = {KROUPEL_BINARY, "--window"};
+        words.insert(words.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        EXPECT_EQ(posix_spawn(&pid_, KROUPEL_BINARY, &actions, nullptr, argv, env.data()), 0);
+        if (!stderr_file.empty())
+            posix_spawn_file_actions_addopen(&actions, 2, stderr_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(posix_spawn(&pid_, KROUPEL_BINARY, &actions, nullptr, argv.data(), env.data()), 0);
         posix_spawn_file_actions_destroy(&actions);
     }
     ~WindowGame() {
@@ -105,9 +120,9 @@ struct TempFolder {
     ~TempFolder() { std::filesystem::remove_all(path); }
 };
 
-// The picture of the screen the program shows once the keys have come, on
-// the virtual device.
-Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys) {
+// The screen the program shows once the keys have come, on the virtual
+// device, and its picture.
+Screen expected_screen(const std::vector<std::vector<std::uint8_t>>& menu_keys) {
     testing::ProgramRun run;
     std::int64_t at = testing::ProgramRun::MENU_KEYS_MS;
     for (const auto& key : menu_keys) {
@@ -115,8 +130,11 @@ Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys
         at += 1000;
     }
     run.run();
+    return run.vc.console.screen();
+}
+Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys) {
     Picture picture;
-    draw_picture(run.vc.console.screen(), blink_phase_at(0), picture);
+    draw_picture(expected_screen(menu_keys), blink_phase_at(0), picture);
     return picture;
 }
 
@@ -143,6 +161,49 @@ Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys
     }
     if (wrong == 0) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << wrong << " pixels differ, the first at " << first;
+}
+
+// The cells the window shows exactly as the picture has them, each VGA
+// pixel the same whole number of window pixels, at the place fit_picture
+// gives; out of 2000.
+int cells_right(const XDisplay::Image& image, const Picture& picture) {
+    PictureFit fit = fit_picture(image.width, image.height, std::nullopt, PictureShape::SquarePixels);
+    if (fit.smooth || image.width == 0) return 0;
+    int right = 0;
+    for (int row = 0; row < SCREEN_ROWS; ++row) {
+        for (int column = 0; column < SCREEN_COLUMNS; ++column) {
+            bool same = true;
+            for (int y = 0; y < CELL_HEIGHT * fit.prescale && same; ++y)
+                for (int x = 0; x < CELL_WIDTH * fit.prescale && same; ++x)
+                    same = image.at(fit.rect.x + column * CELL_WIDTH * fit.prescale + x,
+                                    fit.rect.y + row * CELL_HEIGHT * fit.prescale + y) ==
+                           picture.at(column * CELL_WIDTH + x / fit.prescale, row * CELL_HEIGHT + y / fit.prescale);
+            right += same;
+        }
+    }
+    return right;
+}
+
+// Where the cell that looks as the picture's cell (column, row) does is on
+// the window; {0, 0} when nowhere.
+struct CellPlace {
+    int column = 0, row = 0;
+};
+CellPlace find_cell(const XDisplay::Image& image, const Picture& picture, int column, int row) {
+    PictureFit fit = fit_picture(image.width, image.height, std::nullopt, PictureShape::SquarePixels);
+    if (image.width == 0) return {};
+    for (int r = 0; r < SCREEN_ROWS; ++r) {
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+            bool same = true;
+            for (int y = 0; y < CELL_HEIGHT && same; ++y)
+                for (int x = 0; x < CELL_WIDTH && same; ++x)
+                    same = image.at(fit.rect.x + (c * CELL_WIDTH + x) * fit.prescale,
+                                    fit.rect.y + (r * CELL_HEIGHT + y) * fit.prescale) ==
+                           picture.at((column - 1) * CELL_WIDTH + x, (row - 1) * CELL_HEIGHT + y);
+            if (same) return {c + 1, r + 1};
+        }
+    }
+    return {};
 }
 
 // Grabs the window until it shows the picture or timeout_ms has passed;
@@ -206,6 +267,7 @@ TEST(Window, ReachesTheMenuByKeysAndShowsThePictureSavesItAndCloses) {
         EXPECT_TRUE(saved.pixels == second_item.pixels) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder.path + "/kroupel-0003.png"));
+    EXPECT_EQ(x.title(window), "Kroupel TOBLI - saved kroupel-0002.png") << "told in the title";
 
     // Enter from the keyboard runs KONEC's box; a typed n goes back.
     x.press(window, "End");
@@ -265,6 +327,377 @@ TEST(Window, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDiskDriver
     x.close(window);
     ASSERT_TRUE(game.wait_exit(3000));
     testing::expect_tune_start_and_step_clicks(testing::read_sound_recording(recording), 4, 4);
+}
+
+// The window on the display, at the menu.
+struct AtTheMenu {
+    XDisplay& x;
+    TempFolder folder;
+    WindowGame game;
+    unsigned long window = 0;
+    const Picture menu = expected_picture({});
+
+    explicit AtTheMenu(XDisplay& display, const std::vector<std::string>& extra = {},
+                       const std::vector<std::string>& arguments = {})
+        : x(display), game(display.name(), folder.path, extra, arguments) {
+        window = x.find_window("Kroupel TOBLI", 5000);
+        EXPECT_NE(window, 0u) << "no window titled Kroupel TOBLI";
+        if (window != 0) {
+            EXPECT_TRUE(wait_until_shown(x, window, menu, 15000, "space"));
+        }
+    }
+};
+
+TEST(Window, EveryRendererShowsThePictureAtTheWholeMultiple) {
+    // The program's own choice (on Xvfb, with no GPU: the window's surface),
+    // and SDL's renderers when asked for by name.
+    for (const char* driver : {"", "software", "opengl"}) {
+        SCOPED_TRACE(*driver ? driver : "the program's own choice");
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        std::vector<std::string> extra;
+        if (*driver) extra.push_back(std::string("SDL_RENDER_DRIVER=") + driver);
+        AtTheMenu at(x, extra);
+        ASSERT_NE(at.window, 0u);
+        XDisplay::Image image = x.grab(at.window);
+        EXPECT_EQ(image.width, 2 * PICTURE_WIDTH);
+        EXPECT_EQ(image.height, 2 * PICTURE_HEIGHT);
+        EXPECT_EQ(cells_right(image, at.menu), SCREEN_COLUMNS * SCREEN_ROWS);
+    }
+}
+
+// The window's size once it has settled (the window manager may size it
+// again after it has framed it): the first that holds for 300 ms.
+XDisplay::Image settled_grab(XDisplay& x, unsigned long window, int width, int height) {
+    XDisplay::Image image;
+    auto deadline = Clock::now() + std::chrono::seconds(3);
+    do {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        image = x.grab(window);
+    } while ((image.width != width || image.height != height) && Clock::now() < deadline);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return x.grab(window);
+}
+
+TEST(Window, TheFirstSizeAllowsForTheFrameAndTheSmallestIsOneMultiple) {
+    struct Case {
+        bool window_manager;
+        int screen_width, screen_height;
+        int scale;  // the multiple the window opens at
+    };
+    // openbox's frame takes 25 rows: 2x (800 rows) and the frame do not fit
+    // 820, where without a frame they do.
+    const Case cases[] = {{false, 1600, 820, 2}, {true, 1600, 820, 1}, {true, 1600, 900, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.window_manager ? "openbox" : "no window manager") << ", "
+                                          << c.screen_width << "x" << c.screen_height);
+        XDisplay x(c.screen_width, c.screen_height);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        XDisplay::Image image = settled_grab(x, at.window, c.scale * PICTURE_WIDTH, c.scale * PICTURE_HEIGHT);
+        EXPECT_EQ(image.width, c.scale * PICTURE_WIDTH);
+        EXPECT_EQ(image.height, c.scale * PICTURE_HEIGHT);
+        EXPECT_EQ(cells_right(image, at.menu), SCREEN_COLUMNS * SCREEN_ROWS);
+        XDisplay::Size smallest = x.minimum_size(at.window);
+        EXPECT_EQ(smallest.width, PICTURE_WIDTH);
+        EXPECT_EQ(smallest.height, PICTURE_HEIGHT);
+    }
+}
+
+// The smallest rectangle that holds every pixel that is not black.
+struct Extent {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+};
+template <typename At>
+Extent lit_extent(int width, int height, At at) {
+    Extent e;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((at(x, y) & 0xFFFFFFu) != 0) {
+                e.left = std::min(e.left, x);
+                e.right = std::max(e.right, x);
+                e.top = std::min(e.top, y);
+                e.bottom = std::max(e.bottom, y);
+            }
+    return e;
+}
+
+TEST(Window, AtTheCrtShapeThePictureFillsFourToThreeInWindowAndFullscreen) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    WindowGame game(x.name(), folder.path, {}, {"--aspect=4:3"});
+    unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+    ASSERT_NE(window, 0u) << "no window titled Kroupel TOBLI";
+    const Picture menu = expected_picture({});
+    const Extent drawn = lit_extent(PICTURE_WIDTH, PICTURE_HEIGHT, [&](int px, int py) { return menu.at(px, py); });
+    // The menu's lit pixels where the picture stretched to 4:3 puts them, to
+    // a pixel or two of smoothing; black all round.
+    auto placed_right = [&](const XDisplay::Image& image) {
+        PictureFit fit = fit_picture(image.width, image.height, std::nullopt, PictureShape::Crt4x3);
+        const Extent shown = lit_extent(image.width, image.height, [&](int px, int py) { return image.at(px, py); });
+        const double sx = double(fit.rect.width) / PICTURE_WIDTH, sy = double(fit.rect.height) / PICTURE_HEIGHT;
+        return std::abs(shown.left - (fit.rect.x + drawn.left * sx)) <= 2 &&
+               std::abs(shown.right - (fit.rect.x + (drawn.right + 1) * sx - 1)) <= 2 &&
+               std::abs(shown.top - (fit.rect.y + drawn.top * sy)) <= 2 &&
+               std::abs(shown.bottom - (fit.rect.y + (drawn.bottom + 1) * sy - 1)) <= 2;
+    };
+    for (bool fullscreen : {false, true}) {
+        SCOPED_TRACE(fullscreen ? "fullscreen" : "window");
+        if (fullscreen) x.press(window, "F11");
+        const int width = fullscreen ? SCREEN_WIDTH : 2 * PICTURE_WIDTH;
+        const int height = fullscreen ? SCREEN_HEIGHT : 2 * PICTURE_HEIGHT;
+        XDisplay::Image image;
+        bool right = false;
+        // A space ends the title, pressed again until the menu shows.
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        for (auto next_press = Clock::now(); !right && Clock::now() < deadline;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            image = x.grab(window);
+            right = image.width == width && image.height == height && placed_right(image);
+            if (!fullscreen && Clock::now() >= next_press) {
+                x.press(window, "space");
+                next_press = Clock::now() + std::chrono::milliseconds(500);
+            }
+        }
+        EXPECT_EQ(image.width, width);
+        EXPECT_EQ(image.height, height);
+        EXPECT_TRUE(right) << "the picture is not where 4:3 puts it";
+        PictureFit fit = fit_picture(width, height, std::nullopt, PictureShape::Crt4x3);
+        EXPECT_EQ(fit.rect.height, height) << "4:3 fills the height here";
+    }
+}
+
+TEST(Window, FullscreenWithAndWithoutAWindowManagerShowsEveryCellAndComesBack) {
+    for (bool window_manager : {false, true}) {
+        SCOPED_TRACE(window_manager ? "openbox" : "no window manager");
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        settled_grab(x, at.window, 2 * PICTURE_WIDTH, 2 * PICTURE_HEIGHT);
+        struct Key {
+            std::string key;
+            std::vector<std::string> held;
+        };
+        for (const Key& key : {Key{"F11", {}}, Key{"Return", {"Alt_L"}}}) {
+            SCOPED_TRACE(key.key);
+            for (bool fullscreen : {true, false}) {
+                x.press(at.window, key.key, key.held);
+                int width = fullscreen ? SCREEN_WIDTH : 2 * PICTURE_WIDTH;
+                int height = fullscreen ? SCREEN_HEIGHT : 2 * PICTURE_HEIGHT;
+                XDisplay::Image image;
+                int right = 0;
+                auto deadline = Clock::now() + std::chrono::seconds(3);
+                do {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    image = x.grab(at.window);
+                    right = image.width == width && image.height == height ? cells_right(image, at.menu) : 0;
+                } while (right != SCREEN_COLUMNS * SCREEN_ROWS && Clock::now() < deadline);
+                EXPECT_EQ(image.width, width) << "fullscreen " << fullscreen;
+                EXPECT_EQ(image.height, height) << "fullscreen " << fullscreen;
+                EXPECT_EQ(right, SCREEN_COLUMNS * SCREEN_ROWS) << "fullscreen " << fullscreen;
+                // Black round the picture: 2x, centred.
+                EXPECT_EQ(image.at(0, 0), 0xFF000000u);
+            }
+        }
+    }
+}
+
+// Whether the pointer shows within timeout_ms (or, with shows false, has
+// hidden), asked every 20 ms.
+bool pointer_becomes(XDisplay& x, bool shows, int timeout_ms) {
+    auto deadline = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    do {
+        if (x.pointer_shows() == shows) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (Clock::now() < deadline);
+    return false;
+}
+
+TEST(Window, ThePointerHidesAfterASecondAtRestAndOverTheFullscreenPicture) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    AtTheMenu at(x);
+    ASSERT_NE(at.window, 0u);
+    x.move_pointer(at.window, 300, 300);
+    EXPECT_TRUE(pointer_becomes(x, true, 500)) << "moved: shown";
+    const auto moved = Clock::now();
+    EXPECT_TRUE(pointer_becomes(x, false, 2000)) << "at rest: hidden";
+    EXPECT_GE(Clock::now() - moved, std::chrono::milliseconds(800)) << "not before a second";
+
+    x.press(at.window, "F11");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int i = 0; i < 5; ++i) {
+        x.move_pointer(at.window, 400 + 40 * i, 400);
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        EXPECT_FALSE(x.pointer_shows()) << "over the fullscreen picture, moving";
+    }
+    x.press(at.window, "F11");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    x.move_pointer(at.window, 200, 200);
+    EXPECT_TRUE(pointer_becomes(x, true, 500)) << "in a window again, moved: shown";
+}
+
+TEST(Window, AHeldKeyThenATurnThatActsAtTheNextStep) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    AtTheMenu at(x);
+    ASSERT_NE(at.window, 0u);
+    // HRA: the field, the creature's head at (40, 13), waiting for a key.
+    const Screen field = expected_screen({{KEY_ENTER}});
+    for (int column = 28; column < 40; ++column) ASSERT_EQ(field.at(column, 13).ch, ' ') << "a clear way left";
+    x.press(at.window, "Return");
+    Picture field_picture;
+    draw_picture(field, blink_phase_at(0), field_picture);
+    ASSERT_TRUE(wait_until_shown(x, at.window, field_picture, 3000));
+
+    // Left held for 1.5 s: the desktop's repeats after its delay (660 ms,
+    // 25 a second here) on top of the creature's one step each 280 ms.
+    x.key_down(at.window, "Left");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    x.key_up("Left");
+    x.press(at.window, "Up");
+    const auto up_pressed = Clock::now();
+    CellPlace before = find_cell(x.grab(at.window), field_picture, 40, 13);
+    ASSERT_NE(before.column, 0) << "the head is on the window";
+    EXPECT_LT(before.column, 40) << "Left moved it";
+    ASSERT_GE(before.column, 28) << "too many steps left for the clear way";
+    EXPECT_EQ(before.row, 13);
+
+    // Up acts at the next step, 280 ms later at most, and no Left that
+    // was repeated before it comes after.
+    std::optional<double> turned_after_ms;
+    for (auto deadline = up_pressed + std::chrono::milliseconds(1200); Clock::now() < deadline;) {
+        CellPlace head = find_cell(x.grab(at.window), field_picture, 40, 13);
+        if (head.column == 0) continue;
+        EXPECT_EQ(head.column, before.column) << "a Left after the turn";
+        if (head.row < 13 && !turned_after_ms)
+            turned_after_ms = std::chrono::duration<double, std::milli>(Clock::now() - up_pressed).count();
+    }
+    ASSERT_TRUE(turned_after_ms) << "the turn never came";
+    // 280 ms and the time a grab of the window takes, with room for a busy machine.
+    EXPECT_LE(*turned_after_ms, 280 + 250);
+}
+
+// How much of the instructions' cyan text shows: it only grows while the
+// page types, whatever the blinking title row and cursor do.
+int typed_pixels(const XDisplay::Image& image) {
+    return int(std::count(image.pixels.begin(), image.pixels.end(), 0xFF000000u | VGA_PALETTE[3]));
+}
+
+TEST(Window, OutOfSightTheProgramStandsStillAndGoesOnWhenItIsBack) {
+    struct Case {
+        const char* what;
+        bool window_manager;
+        bool minimise;  // else the focus goes to nobody
+    };
+    const Case cases[] = {{"the focus gone", false, false}, {"minimised", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        if (c.window_manager && !x.start_window_manager()) GTEST_SKIP() << x.problem();
+        AtTheMenu at(x);
+        ASSERT_NE(at.window, 0u);
+        // INSTRUKCE, the fourth item, types its page for half a minute.
+        std::vector<std::vector<std::uint8_t>> keys;
+        for (int i = 0; i < 3; ++i) {
+            x.press(at.window, "Right");
+            keys.push_back({KEY_EXTENDED, SCAN_RIGHT});
+            ASSERT_TRUE(wait_until_shown(x, at.window, expected_picture(keys), 3000)) << "item " << i + 2;
+        }
+        x.press(at.window, "Return");
+        // The yellow title line first, then the cyan text.
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (typed_pixels(x.grab(at.window)) == 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_GT(typed_pixels(x.grab(at.window)), 0) << "the page types";
+
+        // 1.5 s out of sight, then 1.5 s in sight: the page types in the
+        // second and stands still in the first, but for the moments the
+        // desktop takes to tell and the 200 ms before the window is read.
+        const int before = typed_pixels(x.grab(at.window));
+        if (c.minimise)
+            x.minimise(at.window);
+        else
+            x.focus(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        if (c.minimise) x.restore(at.window);
+        x.focus(at.window);
+        // Shown again: a window mapped anew is drawn again when exposed.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const int back = typed_pixels(x.grab(at.window));
+        EXPECT_GE(back, before) << "shown again";
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        const int later = typed_pixels(x.grab(at.window));
+        EXPECT_GT(later - back, 0) << "the typing did not go on";
+        EXPECT_LT(3 * (back - before), later - back) << "the typing went on out of sight";
+    }
+}
+
+TEST(Window, AScreenshotThatCannotBeWrittenIsToldInTheTitle) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    AtTheMenu at(x);
+    ASSERT_NE(at.window, 0u);
+    // The folder the program runs in is gone: nothing can be written there.
+    std::filesystem::remove_all(at.folder.path);
+    x.press(at.window, "F5", {"Control_L"});
+    std::string title;
+    for (auto deadline = Clock::now() + std::chrono::seconds(2); Clock::now() < deadline;) {
+        title = x.title(at.window);
+        if (title != "Kroupel TOBLI") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(title, "Kroupel TOBLI - kroupel-0001.png not saved: No such file or directory");
+    // After a few seconds the plain title again.
+    for (auto deadline = Clock::now() + std::chrono::seconds(6); Clock::now() < deadline;) {
+        title = x.title(at.window);
+        if (title == "Kroupel TOBLI") break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(title, "Kroupel TOBLI");
+}
+
+TEST(Window, WithoutADisplayOneLineSaysWhatWasTriedAndTheExitIsOne) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> environment;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"nothing set", {"DISPLAY", "WAYLAND_DISPLAY"},
+         "kroupel: cannot open a window: no X11 display (DISPLAY is not set) and no Wayland display "
+         "(WAYLAND_DISPLAY is not set)\n"},
+        {"an X server that is not there", {"DISPLAY=:4099", "WAYLAND_DISPLAY=kroupel-none"},
+         "kroupel: cannot open a window: no X11 display at DISPLAY=:4099 and no Wayland display at "
+         "WAYLAND_DISPLAY=kroupel-none\n"},
+        {"no runtime folder either", {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR"},
+         "kroupel: cannot open a window: no X11 display (DISPLAY is not set) and no Wayland display "
+         "(WAYLAND_DISPLAY is not set, nor XDG_RUNTIME_DIR)\n"},
+        {"a driver asked for by name", {"DISPLAY", "SDL_VIDEODRIVER=kroupel-none"},
+         "kroupel: cannot open a window with SDL_VIDEODRIVER=kroupel-none: kroupel-none not available\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        std::vector<std::string> environment = c.environment;
+        // A runtime folder with no Wayland server in it.
+        if (std::find(environment.begin(), environment.end(), "XDG_RUNTIME_DIR") == environment.end())
+            environment.push_back("XDG_RUNTIME_DIR=" + folder.path);
+        const std::string errors = folder.path + "/stderr";
+        WindowGame game("", folder.path, environment, {}, errors);
+        std::optional<int> status = game.wait_exit(5000);
+        ASSERT_TRUE(status) << "still running without a display";
+        EXPECT_EQ(testing::describe_status(*status), "exit 1");
+        std::ifstream file(errors);
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(text, c.line);
+    }
 }
 
 }  // namespace
