@@ -68,9 +68,11 @@ WindowDevice::WindowDevice() {
     SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), PICTURE_WIDTH * int(sizeof(Pixel)));
     show();
     speaker_ = std::make_unique<Speaker>(clock_);
+    pads_ = std::make_unique<WindowPads>();
 }
 
 WindowDevice::~WindowDevice() {
+    pads_.reset();
     speaker_.reset();
     close_window();
 }
@@ -152,6 +154,7 @@ bool WindowDevice::anything_blinks() const {
 void WindowDevice::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
+    take_pad_repeats();
 }
 
 void WindowDevice::handle_event(const SDL_Event& event) {
@@ -181,8 +184,21 @@ void WindowDevice::handle_event(const SDL_Event& event) {
             break;
         }
         case SDL_TEXTINPUT: append_text_keys(event.text.text, keys_); break;
-        default: break;
+        default: take_pad_event(event); break;
     }
+}
+
+bool WindowDevice::take_pad_event(const SDL_Event& event) {
+    std::vector<InputKey> keys;
+    if (!pads_->handle_event(event, now_us(), keys)) return false;
+    for (const InputKey& key : keys) keys_.insert(keys_.end(), key.codes, key.codes + key.count);
+    return true;
+}
+
+void WindowDevice::take_pad_repeats() {
+    std::vector<InputKey> keys;
+    pads_->repeat_due(now_us(), keys);
+    for (const InputKey& key : keys) keys_.insert(keys_.end(), key.codes, key.codes + key.count);
 }
 
 void WindowDevice::toggle_fullscreen() {
@@ -218,6 +234,8 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
             continue;
         }
         std::int64_t wake_us = time_us;
+        std::int64_t pad_repeat_us = pads_->next_repeat_us();
+        if (pad_repeat_us >= 0) wake_us = wake_us < 0 ? pad_repeat_us : std::min(wake_us, pad_repeat_us);
         if (anything_blinks()) {
             std::int64_t blink_us = next_blink_change_us(now);
             wake_us = wake_us < 0 ? blink_us : std::min(wake_us, blink_us);
@@ -245,6 +263,7 @@ void WindowDevice::tone_stop(std::int64_t at_us) { speaker_->tone_stop(at_us); }
 LocalTime WindowDevice::local_time() { return local_time_now(); }
 
 void WindowDevice::end_program(int code) {
+    pads_.reset();
     speaker_.reset();
     close_window();
     std::exit(code);

@@ -19,6 +19,7 @@
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
 #include "frontends/picture/picture.h"
+#include "frontends/window/window_pads.h"
 
 namespace kroupel {
 
@@ -60,6 +61,9 @@ private:
     void toggle_fullscreen();
     void save_screenshot();
     void close_window();
+    // The game controllers' keys: their events, and the repeats that are due.
+    bool take_pad_event(const SDL_Event& event);
+    void take_pad_repeats();
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
@@ -72,6 +76,7 @@ private:
     bool has_shown_ = false;
     BlinkPhase phase_;
     std::deque<std::uint8_t> keys_;
+    std::unique_ptr<WindowPads> pads_;
 };
 
 }  // namespace kroupel

@@ -1,0 +1,75 @@
+// The window's device with a game controller, on an X server of the test's
+// own: SDL's virtual controller stands in for a pad. A button wakes a
+// program that waits for a key, and a direction held repeats in real time.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <chrono>
+
+#include "console/console.h"
+#include "console/key_codes.h"
+#include "frontends/input/pad_keys.h"
+#include "frontends/window/window_device.h"
+#include "support/x_display.h"
+
+namespace kroupel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+TEST(WindowPad, APadsButtonsAndHeldDirectionReachTheProgramAsKeys) {
+    testing::XDisplay x(800, 500);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    setenv("DISPLAY", x.name().c_str(), 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    WindowDevice device;
+    Console console(device);
+
+    int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                          SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+
+    // The pad is plugged in while the program runs; once the window has
+    // seen it come, its first button counts.
+    EXPECT_FALSE(console.key_pending());
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    auto start = Clock::now();
+    EXPECT_EQ(console.read_key(), KEY_ENTER);
+    EXPECT_LT(seconds_since(start), 0.5);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(console.read_key(), KEY_ESC);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+
+    // Held: one key at once, then, with the program waiting for the next,
+    // its repeat after the keyboard's delay; let go, nothing more.
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 1);
+    EXPECT_EQ(console.read_key(), KEY_EXTENDED);
+    EXPECT_EQ(console.read_key(), SCAN_RIGHT);
+    auto pressed = Clock::now();
+    EXPECT_EQ(console.read_key(), KEY_EXTENDED);
+    EXPECT_EQ(console.read_key(), SCAN_RIGHT);
+    double delay = seconds_since(pressed);
+    EXPECT_GT(delay, PAD_REPEAT_DELAY_US / 1e6 - 0.05);
+    EXPECT_LT(delay, PAD_REPEAT_DELAY_US / 1e6 + 0.2);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT, 0);
+    console.delay_ms(800);
+    EXPECT_FALSE(console.key_pending());
+
+    // The left stick pushed down past its dead zone is Down.
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
+    EXPECT_EQ(console.read_key(), KEY_EXTENDED);
+    EXPECT_EQ(console.read_key(), SCAN_DOWN);
+    SDL_JoystickClose(pad);
+    SDL_JoystickDetachVirtual(index);
+}
+
+}  // namespace
+}  // namespace kroupel
