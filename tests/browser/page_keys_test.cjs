@@ -71,6 +71,10 @@ async function waitForRow(page, row, text, timeoutMs = 20000) {
       const wanted = i < taken.length;
       check(k.prevented === wanted, `${k.ctrl ? "Ctrl+" : ""}${JSON.stringify(k.key)} ${wanted ? "kept" : "lost"} its default action`);
     });
+    // Tab took the focus out of the page, which then stands still until it
+    // has the focus back.
+    check(await page.evaluate(() => kroupelPage.standingStill()), "the page plays on after Tab took its focus");
+    await page.evaluate(() => window.focus());
 
     // No second key is needed: the title plays and waits at its prompt.
     check(await waitForRow(page, 25, "Stiskni libovolnou kl", 10000), "the key pressed while loading was lost");

@@ -13,6 +13,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { servePage, launchChromium } = require("./page_session.cjs");
+const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown } =
+  require("./page_screen.cjs");
 
 const [pageFolder, modulesFolder, pictureCheck] = process.argv.slice(2);
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "kroupel-page-"));
@@ -25,43 +27,6 @@ function fail(message) {
 
 function check(condition, message) {
   if (!condition) fail(message);
-}
-
-// Code page 437 as far as these screens need it.
-function cp437Text(bytes) {
-  return bytes.map(b => (b === 0xA0 ? "á" : b === 0xA1 ? "í" : b >= 32 && b < 127 ? String.fromCharCode(b) : "?"))
-    .join("");
-}
-
-function rowText(screen, row) {
-  const cells = screen.cells.slice((row - 1) * 160, row * 160).filter((_, i) => i % 2 === 0);
-  return cp437Text(cells);
-}
-
-function textAt(screen, column, row, length) {
-  return rowText(screen, row).substr(column - 1, length);
-}
-
-function charAt(screen, column, row) {
-  return screen.cells[((row - 1) * 80 + (column - 1)) * 2];
-}
-
-function screenDump(screen) {
-  return Array.from({ length: 25 }, (_, i) => `${String(i + 1).padStart(2)}|${rowText(screen, i + 1)}`)
-    .join("\n");
-}
-
-const readScreen = page => page.evaluate(() => kroupelScreen());
-
-async function waitForScreen(page, description, predicate, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  let screen = null;
-  while (Date.now() < until) {
-    screen = await readScreen(page).catch(() => null);
-    if (screen && predicate(screen)) return screen;
-    await new Promise(resolve => setTimeout(resolve, 10));
-  }
-  throw new Error(`timed out waiting for ${description}; the page shows:\n${screen ? screenDump(screen) : "nothing"}`);
 }
 
 // The canvas against draw_picture of the cells and blink phase the page
@@ -90,6 +55,31 @@ async function checkPicture(page, name) {
   check(result.status === 0, `the canvas at ${name} is not the picture of its cells: ${result.stdout}${result.stderr}`);
 }
 
+// The page's time zone is far from the machine's and from UTC, by hours and
+// by minutes: the game's clock must read the page's local time.
+const TIME_ZONE = "Pacific/Chatham";
+
+// Evaluated in the page: the second of the day in the page's time zone.
+function localSecondOfDay() {
+  const now = new Date();
+  return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds();
+}
+
+// The time of day the table gives the game's end (taken after the death
+// tune) lies between the death and the table, on the page's local clock.
+function checkEndTime(tableRows, deathSeen, tableSeen) {
+  const match = /ABC\s.*0001\s.*?(\d\d):(\d\d):(\d\d)/.exec(tableRows);
+  if (!match) {
+    fail(`no end time beside ABC in the table:\n${tableRows}`);
+    return;
+  }
+  const end = Number(match[1]) * 3600 + Number(match[2]) * 60 + Number(match[3]);
+  const DAY = 24 * 3600;
+  const sinceDeath = (end - deathSeen + DAY) % DAY, untilTable = (tableSeen - end + DAY) % DAY;
+  check(sinceDeath <= 60 && untilTable <= 60,
+        `the game ended at ${match[1]}:${match[2]}:${match[3]}, between ${deathSeen} s and ${tableSeen} s of the page's day`);
+}
+
 async function press(page, key) {
   await page.keyboard.press(key);
 }
@@ -97,10 +87,7 @@ async function press(page, key) {
 // The head and a food it can reach by one straight run and one turn, over
 // free cells only: [first key, turn column, turn row, second key].
 function pathToFood(screen) {
-  let head = null;
-  for (let row = 3; row <= 24 && !head; ++row)
-    for (let column = 1; column <= 80; ++column)
-      if (charAt(screen, column, row) === "#".charCodeAt(0)) head = { column, row };
+  const head = findHead(screen);
   const free = (c, r) => charAt(screen, c, r) === 0x20;
   const food = (c, r) => charAt(screen, c, r) === "O".charCodeAt(0);
   let best = null;
@@ -132,9 +119,6 @@ function pathToFood(screen) {
   }
   return best;
 }
-
-const menuShown = s => textAt(s, 31, 4, 22) === "Kroupel TOBLI - menu :";
-const boardShown = s => textAt(s, 60, 2, 7) === "SKORE: " && charAt(s, 1, 3) === 0xDB;
 
 async function playRun(page) {
   let screen = await waitForScreen(page, "the start line",
@@ -190,6 +174,7 @@ async function playRun(page) {
   check(textAt(screen, 67, 2, 4) === "0001", `the score after one food: ${rowText(screen, 2)}`);
   // On in the same direction until the wall, poison or the body ends it.
   screen = await waitForScreen(page, "a death", s => rowText(s, 1).trim() !== "", 30000);
+  const deathSeen = await page.evaluate(localSecondOfDay);
   const death = rowText(screen, 1).trim();
   check(["NARAZIL JSEM...  UMIRAM !!!!", "PRAVE JSEM SEZRAL JED...   UMIRAM !!!!", "SEBE SAM NESEZERU !!!!"]
           .includes(death), `the death message: ${death}`);
@@ -202,6 +187,7 @@ async function playRun(page) {
                                s => textAt(s, 26, 24, 33) === "Stiskni cokoli pro návrat do menu");
   const tableRows = Array.from({ length: 25 }, (_, i) => rowText(screen, i + 1)).join("\n");
   check(/ABC\s.*0001/.test(tableRows), `the table holds ABC with 0001:\n${tableRows}`);
+  checkEndTime(tableRows, deathSeen, await page.evaluate(localSecondOfDay));
   await checkPicture(page, "table");
 
   await press(page, "m");
@@ -288,7 +274,7 @@ function checkTones(tones) {
   const browser = await launchChromium(modulesFolder);
   const errors = [];
   try {
-    const page = await browser.newPage({ viewport: { width: 960, height: 540 } });
+    const page = await browser.newPage({ viewport: { width: 960, height: 540 }, timezoneId: TIME_ZONE });
     page.on("pageerror", error => errors.push(`page error: ${error}`));
     page.on("console", message => {
       if (message.type() === "error" || message.type() === "warning") errors.push(`console: ${message.text()}`);

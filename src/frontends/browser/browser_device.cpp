@@ -1,26 +1,41 @@
 #include "browser_device.h"
 
 #include <emscripten.h>
-#include <sys/time.h>
 
 #include <cmath>
-#include <ctime>
 #include <string>
 
 #include "browser_keys.h"
 #include "console/text_attribute.h"
+#include "frontends/host_clock/host_clock.h"
 
 // The page's side of the device lives in index.html (window.kroupelPage):
-// the canvas, the key queue, the audio context and the start key.
+// the canvas, the key queue, the audio context, the program's clock (which
+// stands still while the page is out of sight) and the start key.
 
-EM_JS(int, page_take_key, (char* buffer, int capacity), {
+// The oldest key's `key` value into buffer, and whether it is a repeat of a
+// held key; -1 when there is none.
+EM_JS(int, page_take_key, (char* buffer, int capacity, int* repeat), {
     const key = kroupelPage.takeKey();
     if (key === null) return -1;
-    return stringToUTF8(key, buffer, capacity);
+    HEAP32[repeat >> 2] = key.repeat ? 1 : 0;
+    return stringToUTF8(key.key, buffer, capacity);
 });
 
 EM_ASYNC_JS(void, page_wait_for_key, (double timeout_ms), {
     await kroupelPage.waitForKey(timeout_ms);
+});
+
+EM_JS(double, page_now_ms, (), {
+    return kroupelPage.programNowMs();
+});
+
+EM_ASYNC_JS(void, page_sleep, (double ms), {
+    await kroupelPage.sleep(ms);
+});
+
+EM_JS(void, page_place_picture, (), {
+    kroupelPage.placePicture();
 });
 
 EM_ASYNC_JS(void, page_wait_for_start, (), {
@@ -66,7 +81,9 @@ double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
 
 }  // namespace
 
-BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {}
+BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
+    page_place_picture();
+}
 
 void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
     bool text_phase_changed = phase.text_shown != phase_.text_shown;
@@ -151,7 +168,8 @@ void BrowserDevice::follow_blink() {
 
 void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
     char key[32];
-    while (page_take_key(key, sizeof key) >= 0)
+    int repeat = 0;
+    while (page_take_key(key, sizeof key, &repeat) >= 0)
         for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);
 }
 
@@ -165,7 +183,7 @@ void BrowserDevice::wait_for_input() {
     follow_blink();
 }
 
-std::int64_t BrowserDevice::now_us() { return std::int64_t(emscripten_get_now() * 1000.0); }
+std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.0); }
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();
@@ -175,8 +193,9 @@ void BrowserDevice::sleep_until_us(std::int64_t time_us) {
         std::int64_t until = time_us;
         std::int64_t change = next_picture_change_us(now);
         if (change >= 0 && change < until) until = change;
-        // Whole milliseconds, rounded up: a delay never ends early.
-        emscripten_sleep(unsigned((until - now + 999) / 1000));
+        // Whole milliseconds, rounded up: a delay never ends early. Out of
+        // sight the sleep lasts until the page shows again.
+        page_sleep(double((until - now + 999) / 1000));
         follow_blink();
     }
 }
@@ -185,22 +204,9 @@ void BrowserDevice::tone_start(unsigned hz, std::int64_t at_us) { page_tone_star
 
 void BrowserDevice::tone_stop(std::int64_t at_us) { page_tone_stop(us_to_ms(at_us)); }
 
-LocalTime BrowserDevice::local_time() {
-    timeval now{};
-    gettimeofday(&now, nullptr);
-    std::tm tm{};
-    localtime_r(&now.tv_sec, &tm);
-    LocalTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.weekday = tm.tm_wday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = tm.tm_sec;
-    t.hundredths = int(now.tv_usec / 10000);
-    return t;
-}
+// Read as the native front ends read it; the browser's C library takes the
+// time zone from the page's.
+LocalTime BrowserDevice::local_time() { return local_time_now(); }
 
 void BrowserDevice::show_line(std::string_view text) {
     Screen screen;
