@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser_keys.h"
+#include "page_input.h"
 #include "console/text_attribute.h"
 #include "frontends/host_clock/host_clock.h"
 
@@ -171,10 +172,18 @@ void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
     int repeat = 0;
     while (page_take_key(key, sizeof key, &repeat) >= 0)
         for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);
+    pump_touch_and_pads(queue);
+}
+
+void BrowserDevice::pump_touch_and_pads(std::deque<std::uint8_t>& queue) {
+    std::deque<InputKey> keys;
+    take_page_input(keys);
+    for (const InputKey& key : keys) queue.insert(queue.end(), key.codes, key.codes + key.count);
 }
 
 void BrowserDevice::wait_for_input() {
     draw_pending();
+    tell_page_taking_text(shown_.cursor_look() != CursorLook::Hidden);
     std::int64_t now = now_us();
     std::int64_t change = next_picture_change_us(now);
     // Woken for the next blink too, to draw it; the console then looks for
@@ -187,6 +196,7 @@ std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();
+    tell_page_taking_text(false);
     for (;;) {
         std::int64_t now = now_us();
         if (now >= time_us) return;

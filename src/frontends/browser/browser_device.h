@@ -49,6 +49,8 @@ private:
     // Redraws what blinks when its phase has changed.
     void follow_blink();
     void show_line(std::string_view text);
+    // The keys of swipes and gamepads (page_input.h).
+    void pump_touch_and_pads(std::deque<std::uint8_t>& queue);
 
     Screen pending_;
     bool drawing_pending_ = false;

@@ -1,0 +1,22 @@
+// Touch and gamepads on the page. The page's script hands swipes and the
+// pads' state to the program's exports below (kroupel_swipe, kroupel_pad,
+// kroupel_pad_gone), which map them as swipe_keys.h and pad_keys.h say;
+// the device takes the keys with those of the keyboard.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+
+#include "frontends/input/input_key.h"
+
+namespace kroupel {
+
+// Appends the keys that swipes and pads have given since the last call.
+void take_page_input(std::deque<InputKey>& keys);
+
+// Tells the page whether the program waits for typed text: it waits for a
+// key with the cursor showing (only the line editor does). On a touch
+// screen the page then opens the phone's own keyboard, and closes it after.
+void tell_page_taking_text(bool taking);
+
+}  // namespace kroupel
