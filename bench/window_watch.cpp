@@ -6,6 +6,8 @@
 //                                (T: CLOCK_MONOTONIC seconds)
 //     window_watch press KEY     presses and releases the key (an X keysym
 //                                name) in that window, through XTest
+//     window_watch shot FILE     writes the whole screen to FILE (PNG), for
+//                                looking at the window as a player sees it
 //
 // The display comes from DISPLAY.
 #include <X11/Xlib.h>
@@ -18,6 +20,9 @@
 #include <cstring>
 #include <string>
 
+#include <vector>
+
+#include "frontends/picture/png_file.h"
 #include "harness/x_window_search.h"
 
 namespace {
@@ -60,8 +65,9 @@ int ignore_error(Display*, XErrorEvent*) { return 0; }
 
 int main(int argc, char** argv) {
     std::string command = argc >= 2 ? argv[1] : "";
-    if (!(command == "first-frame" && argc == 2) && !(command == "press" && argc == 3)) {
-        std::fputs("usage: window_watch first-frame | press KEY\n", stderr);
+    if (!(command == "first-frame" && argc == 2) && !(command == "press" && argc == 3) &&
+        !(command == "shot" && argc == 3)) {
+        std::fputs("usage: window_watch first-frame | press KEY | shot FILE\n", stderr);
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -70,6 +76,21 @@ int main(int argc, char** argv) {
         return 1;
     }
     XSetErrorHandler(ignore_error);
+    if (command == "shot") {
+        Window root = DefaultRootWindow(display);
+        XWindowAttributes attributes{};
+        XGetWindowAttributes(display, root, &attributes);
+        XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr) return 1;
+        std::vector<kroupel::Pixel> pixels(std::size_t(attributes.width) * std::size_t(attributes.height));
+        for (int y = 0; y < attributes.height; ++y)
+            for (int x = 0; x < attributes.width; ++x)
+                pixels[std::size_t(y) * std::size_t(attributes.width) + std::size_t(x)] =
+                    0xFF000000u | std::uint32_t(XGetPixel(image, x, y) & 0xFFFFFFu);
+        XDestroyImage(image);
+        return kroupel::write_png(argv[2], attributes.width, attributes.height, pixels.data()) ? 0 : 1;
+    }
     Window window = wait_for_window(display, 10.0);
     if (window == 0) {
         std::fputs("window_watch: no window\n", stderr);

@@ -19,7 +19,7 @@ public:
     void press(std::initializer_list<std::uint8_t> codes) { keys_.insert(keys_.end(), codes); }
 
     void present(const Screen& screen) override { real_.present(screen); }
-    void pump_keys(std::deque<std::uint8_t>& queue) override {
+    void pump_keys(std::deque<ArrivedCode>& queue) override {
         real_.pump_keys(queue);
         queue.insert(queue.end(), keys_.begin(), keys_.end());
         keys_.clear();

@@ -75,7 +75,7 @@ private:
     Screen screen_;
     TextAttribute attribute_;
     KeyBuffer keys_;
-    std::deque<std::uint8_t> arrived_;  // what the device delivers, before the buffer takes it
+    std::deque<ArrivedCode> arrived_;  // what the device delivers, before the buffer takes it
     std::uint32_t random_seed_ = 0;
     std::int64_t last_delay_end_us_ = 0;
     std::int64_t blocked_since_delay_us_ = 0;

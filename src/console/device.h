@@ -10,6 +10,19 @@
 
 namespace kroupel {
 
+// One code as a device delivers it. A device that can tell the keyboard's
+// own repeats of a held key from presses marks them (both codes of an
+// extended key): the keyboard buffer takes a repeat only when it is empty,
+// so a held key repeats as fast as the program reads it and never builds a
+// backlog. A device that cannot tell (the terminal) marks nothing.
+struct ArrivedCode {
+    // Not explicit: a plain code is a press.
+    ArrivedCode(std::uint8_t code_value, bool is_repeat = false) : code(code_value), repeat(is_repeat) {}
+    std::uint8_t code;
+    bool repeat;
+    friend bool operator==(const ArrivedCode&, const ArrivedCode&) = default;
+};
+
 struct LocalTime {
     int year = 1990, month = 1, day = 1, weekday = 1;
     int hour = 0, minute = 0, second = 0, hundredths = 0;
@@ -21,8 +34,9 @@ public:
 
     // Shows every cell that differs from what is on display, and the cursor.
     virtual void present(const Screen& screen) = 0;
-    // Appends the DOS key codes that have arrived to the queue; never waits.
-    virtual void pump_keys(std::deque<std::uint8_t>& queue) = 0;
+    // Appends the DOS key codes that have arrived to the queue, repeats
+    // marked where the device knows them; never waits.
+    virtual void pump_keys(std::deque<ArrivedCode>& queue) = 0;
     // Sleeps until input may have arrived (a key, a resize, a signal).
     virtual void wait_for_input() = 0;
     // The program's clock in microseconds; monotonic.

@@ -4,8 +4,9 @@
 
 namespace kroupel {
 
-void KeyBuffer::take(std::deque<std::uint8_t>& arrived) {
-    for (std::uint8_t code : arrived) {
+void KeyBuffer::take(std::deque<ArrivedCode>& arrived) {
+    for (const ArrivedCode& arrival : arrived) {
+        std::uint8_t code = arrival.code;
         if (scan_code_to_come_) {
             // A device delivers both codes together; should the scan code
             // come later all the same, it still belongs to its 0.
@@ -13,10 +14,17 @@ void KeyBuffer::take(std::deque<std::uint8_t>& arrived) {
             scan_code_to_come_ = false;
             continue;
         }
-        bool room = keys_ < KEY_BUFFER_KEYS;
+        if (!arrival.repeat && repeat_waiting_) {
+            // A press goes before the repeat that nobody has read yet.
+            codes_.clear();
+            keys_ = 0;
+            repeat_waiting_ = false;
+        }
+        bool room = arrival.repeat ? codes_.empty() : keys_ < KEY_BUFFER_KEYS;
         if (room) {
             codes_.push_back(code);
             ++keys_;
+            repeat_waiting_ = arrival.repeat;
         }
         if (code == KEY_EXTENDED) {
             scan_code_to_come_ = true;
@@ -27,6 +35,7 @@ void KeyBuffer::take(std::deque<std::uint8_t>& arrived) {
 }
 
 std::uint8_t KeyBuffer::read() {
+    repeat_waiting_ = false;
     std::uint8_t code = codes_.front();
     codes_.pop_front();
     if (scan_code_first_) {

@@ -2,11 +2,18 @@
 // code) taking one place. A key typed while it is full is lost, so keys held
 // down or pasted cost the program at most 15 reads, and an ESC typed behind
 // them is not kept waiting for the whole backlog.
+//
+// A key marked as the keyboard's own repeat of a held key enters only an
+// empty buffer, and a fresh press drops a repeat still waiting there: a held
+// key repeats as fast as the program reads it, and the key pressed after it
+// waits behind nothing but keys really pressed.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+
+#include "device.h"
 
 namespace kroupel {
 
@@ -16,7 +23,7 @@ class KeyBuffer {
 public:
     // Takes the codes that arrived, oldest first, and empties arrived. A key
     // that finds the buffer full is dropped with both its codes.
-    void take(std::deque<std::uint8_t>& arrived);
+    void take(std::deque<ArrivedCode>& arrived);
     bool empty() const { return codes_.empty(); }
     // The oldest code; reading the 0 of an extended key frees its place, and
     // its scan code comes with the next read.
@@ -30,6 +37,7 @@ private:
     bool scan_code_first_ = false;   // codes_ starts with a scan code whose 0 was read
     bool scan_code_to_come_ = false;  // the last code taken was the 0 of an extended key
     bool keeping_scan_code_ = false;  // and that key found room
+    bool repeat_waiting_ = false;     // the buffer holds one repeat, none of it read
 };
 
 // Keeps only the first `keys` keys of codes (an extended key counting once).

@@ -90,6 +90,55 @@ TEST(KeyBuffer, TheScanCodeOfAnExtendedKeyBelongsToItsZeroEvenWhenItComesLater) 
     }
 }
 
+// What a front end that knows the keyboard's repeats delivers: presses
+// ('a'), repeats ('r' and 'R' for a repeated arrow), reads ('.').
+std::deque<ArrivedCode> arrivals(char what) {
+    switch (what) {
+        case 'r': return {ArrivedCode{'x', true}};
+        case 'R': return {ArrivedCode{KEY_EXTENDED, true}, ArrivedCode{SCAN_LEFT, true}};
+        case 'U': return {ArrivedCode{KEY_EXTENDED}, ArrivedCode{SCAN_UP}};
+        default: return {ArrivedCode{std::uint8_t(what)}};
+    }
+}
+
+TEST(KeyBuffer, ARepeatEntersOnlyAnEmptyBufferAndAPressGoesBeforeAWaitingRepeat) {
+    struct Case {
+        const char* events;  // one letter each, see arrivals(); '.' reads a code
+        Codes read;          // what the reads got, then what is left
+    };
+    const Case cases[] = {
+        {"rrrrrrrrrrrrrrrrrrrr", Codes{'x'}},
+        {"r.r.r.", Codes{'x', 'x', 'x'}},
+        {"RRRRRRRR", extended_keys(1)},
+        {"RR.RR", extended_keys(1)},  // the 0 read, its scan code still there: not empty
+        {"R..RR", extended_keys(2)},
+        {"rrra", Codes{'a'}},
+        {"RRRU", Codes{KEY_EXTENDED, SCAN_UP}},
+        {"R.U", Codes{KEY_EXTENDED, SCAN_LEFT, KEY_EXTENDED, SCAN_UP}},  // a repeat half read stays
+        {"r.a", Codes{'x', 'a'}},
+        {"abr", Codes{'a', 'b'}},
+        {"abrc", Codes{'a', 'b', 'c'}},
+        {"a.rb", Codes{'a', 'b'}},
+        {"aaaaaaaaaaaaaaar", plain_keys(15, 'a')},
+        {"rbbbbbbbbbbbbbbbb", plain_keys(15, 'b')},  // the waiting repeat gave up its place
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.events);
+        KeyBuffer buffer;
+        Codes read;
+        for (const char* e = c.events; *e != '\0'; ++e) {
+            if (*e == '.') {
+                read.push_back(buffer.read());
+                continue;
+            }
+            std::deque<ArrivedCode> arrived = arrivals(*e);
+            buffer.take(arrived);
+        }
+        while (!buffer.empty()) read.push_back(buffer.read());
+        EXPECT_EQ(read, c.read);
+    }
+}
+
 TEST(KeyBuffer, KeepFirstKeysCutsAfterWholeKeys) {
     struct Case {
         Codes codes;

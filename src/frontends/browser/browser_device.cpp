@@ -167,18 +167,12 @@ void BrowserDevice::follow_blink() {
     draw(screen, phase);
 }
 
-void BrowserDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     char key[32];
     int repeat = 0;
     while (page_take_key(key, sizeof key, &repeat) >= 0)
         for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(code);
-    pump_touch_and_pads(queue);
-}
-
-void BrowserDevice::pump_touch_and_pads(std::deque<std::uint8_t>& queue) {
-    std::deque<InputKey> keys;
-    take_page_input(keys);
-    for (const InputKey& key : keys) queue.insert(queue.end(), key.codes, key.codes + key.count);
+    take_page_input(queue);  // swipes and gamepads
 }
 
 void BrowserDevice::wait_for_input() {

@@ -18,7 +18,7 @@ public:
     BrowserDevice();
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
     std::int64_t now_us() override;
     void sleep_until_us(std::int64_t time_us) override;
@@ -49,8 +49,6 @@ private:
     // Redraws what blinks when its phase has changed.
     void follow_blink();
     void show_line(std::string_view text);
-    // The keys of swipes and gamepads (page_input.h).
-    void pump_touch_and_pads(std::deque<std::uint8_t>& queue);
 
     Screen pending_;
     bool drawing_pending_ = false;

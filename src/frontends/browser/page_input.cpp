@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "frontends/input/input_key.h"
 #include "frontends/input/pad_keys.h"
 #include "frontends/input/swipe_keys.h"
 
@@ -29,8 +30,9 @@ int queue(const std::vector<InputKey>& keys) {
 
 }  // namespace
 
-void take_page_input(std::deque<InputKey>& keys) {
-    keys.insert(keys.end(), arrived.begin(), arrived.end());
+void take_page_input(std::deque<ArrivedCode>& queue) {
+    for (const InputKey& key : arrived)
+        for (int i = 0; i < key.count; ++i) queue.push_back(ArrivedCode{key.codes[i], key.repeat});
     arrived.clear();
 }
 

@@ -7,12 +7,13 @@
 #include <cstdint>
 #include <deque>
 
-#include "frontends/input/input_key.h"
+#include "console/device.h"
 
 namespace kroupel {
 
-// Appends the keys that swipes and pads have given since the last call.
-void take_page_input(std::deque<InputKey>& keys);
+// Appends the codes of the keys that swipes and pads have given since the
+// last call, the repeats of a direction held marked.
+void take_page_input(std::deque<ArrivedCode>& queue);
 
 // Tells the page whether the program waits for typed text: it waits for a
 // key with the cursor showing (only the line editor does). On a touch

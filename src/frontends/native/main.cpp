@@ -35,6 +35,8 @@ constexpr const char* HELP_HEAD =
     "\n";
 
 constexpr const char* HELP_OPTIONS =
+    "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
+    "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -84,6 +86,11 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
+        }
+        // --aspect=4:3: the window fills the screen at a CRT's shape.
+        if (std::strcmp(argument, "--aspect=4:3") == 0) {
+            options.crt_aspect = true;
+            continue;
         }
         if (const FrontEnd* named = front_end_named(argument)) {
             chosen = named;

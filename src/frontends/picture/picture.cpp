@@ -27,9 +27,11 @@ std::int64_t frame_start_us(std::int64_t frame) {
 // so that lines and blocks join; every other character has background there.
 constexpr bool repeats_eighth_column(std::uint8_t ch) { return ch >= 0xC0 && ch <= 0xDF; }
 
-// The pixel rows the cursor covers: the BIOS's emulation stretches the thin
-// bar (lines 12-13) to the cell's bottom two rows and the block to all 16.
-int cursor_top_row(CursorLook look) { return look == CursorLook::Block ? 0 : CELL_HEIGHT - 2; }
+// The pixel rows the cursor covers: the BIOS's emulation turns the thin bar
+// of lines 12-13 (of an 8-line cell) into rows 13-14 of the 16, where a VGA
+// draws it, the cell's last row left free; the block covers all 16.
+int cursor_top_row(CursorLook look) { return look == CursorLook::Block ? 0 : CELL_HEIGHT - 3; }
+int cursor_bottom_row(CursorLook look) { return look == CursorLook::Block ? CELL_HEIGHT - 1 : CELL_HEIGHT - 2; }
 
 }  // namespace
 
@@ -60,12 +62,13 @@ void draw_picture_cell(const Screen& screen, int column, int row, BlinkPhase pha
     bool cursor_here = look != CursorLook::Hidden && phase.cursor_shown &&
                        screen.cursor_column == column && screen.cursor_row == row;
     int cursor_top = cursor_here ? cursor_top_row(look) : CELL_HEIGHT;
+    int cursor_bottom = cursor_here ? cursor_bottom_row(look) : -1;
 
     Pixel* origin = picture.pixels.data() + static_cast<std::size_t>(row - 1) * CELL_HEIGHT * PICTURE_WIDTH +
                     static_cast<std::size_t>(column - 1) * CELL_WIDTH;
     for (int y = 0; y < CELL_HEIGHT; ++y) {
         Pixel* line = origin + static_cast<std::size_t>(y) * PICTURE_WIDTH;
-        if (y >= cursor_top) {
+        if (y >= cursor_top && y <= cursor_bottom) {
             // The cursor is drawn over the glyph in the cell's foreground colour.
             std::fill(line, line + CELL_WIDTH, foreground);
             continue;

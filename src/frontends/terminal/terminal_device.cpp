@@ -574,7 +574,7 @@ void TerminalDevice::show_cursor(const Screen& screen) {
     if (look != CursorLook::Hidden) move_to(screen.cursor_row - 1, screen.cursor_column - 1);
 }
 
-void TerminalDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void TerminalDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     handle_signals();
     wait_for_events(0, true);
     handle_signals();

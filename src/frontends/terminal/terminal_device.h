@@ -31,7 +31,7 @@ public:
     TerminalDevice& operator=(const TerminalDevice&) = delete;
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
     std::int64_t now_us() override;
     void sleep_until_us(std::int64_t time_us) override;

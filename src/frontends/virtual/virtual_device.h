@@ -1,6 +1,12 @@
 // A device for tests: a virtual clock in milliseconds that only delays and
 // idle waits move, keys scheduled at virtual times, a log of every tone and
 // a date and time a test can set. Nothing here waits in real time.
+//
+// The device can also be out of sight for a while (a window minimised): the
+// player's time goes on, the program's clock stands still and the speaker is
+// quiet. Keys and those times are the player's; the program's clock, the
+// tone log and clock_ms() are the program's. Until the device has been out
+// of sight the two are the same.
 #pragma once
 
 #include <cstdint>
@@ -44,12 +50,24 @@ public:
     void key_at(std::int64_t at_ms, std::uint8_t code);
     void extended_key_at(std::int64_t at_ms, std::uint8_t scan_code);
     void keys_at(std::int64_t at_ms, std::string_view plain_keys);
+    // An extended key held down from from_ms to until_ms as a keyboard
+    // sends it: the press, then after delay_ms the keyboard's repeats, marked
+    // as such, per_second of them a second while it stays down.
+    void hold_extended_key(std::int64_t from_ms, std::int64_t until_ms, std::uint8_t scan_code,
+                           std::int64_t delay_ms, double per_second);
     // Keys that have not yet reached the program's queue.
     std::size_t keys_to_come() const { return scheduled_.size(); }
 
-    std::int64_t clock_ms() const { return clock_us_ / 1000; }
+    std::int64_t clock_ms() const { return program_us() / 1000; }
+    // The player's time.
+    std::int64_t wall_ms() const { return wall_us_ / 1000; }
     // Moves the clock on as the program's own work between two waits would.
-    void spend_us(std::int64_t us) { clock_us_ += us; }
+    void spend_us(std::int64_t us) { wall_us_ += us; }
+    // Out of sight from from_ms until until_ms of the player's time (after
+    // every interval given before).
+    void out_of_sight_between(std::int64_t from_ms, std::int64_t until_ms);
+    // Whether the player hears the speaker at that time of theirs.
+    bool heard_at_wall_ms(std::int64_t wall_ms) const;
     const std::vector<ToneRecord>& tones() const { return tones_; }
     void clear_tones() { tones_.clear(); }
     bool tone_sounding() const { return !tones_.empty() && tones_.back().stop_ms < 0; }
@@ -60,9 +78,9 @@ public:
     void set_local_time(const LocalTime& at_start) { start_time_ = at_start; }
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
-    std::int64_t now_us() override { return clock_us_; }
+    std::int64_t now_us() override { return program_us(); }
     void sleep_until_us(std::int64_t time_us) override;
     void tone_start(unsigned hz, std::int64_t at_us) override;
     void tone_stop(std::int64_t at_us) override;
@@ -73,13 +91,26 @@ private:
     struct ScheduledKey {
         std::int64_t at_us;
         std::uint8_t code;
+        bool repeat;
+    };
+
+    void schedule(std::int64_t at_us, std::uint8_t code, bool repeat);
+    // The program's time at a time of the player's, and the first time of
+    // the player's at which the program's time has reached program_us.
+    std::int64_t program_at(std::int64_t wall_us) const;
+    std::int64_t wall_at(std::int64_t program_us) const;
+    std::int64_t program_us() const { return program_at(wall_us_); }
+
+    struct Interval {
+        std::int64_t from_us, until_us;
     };
 
     // With no key left to come, a program that keeps sleeping this long is
     // waiting for one (a tune that loops until a key): end it as a starved wait.
     static constexpr std::int64_t QUIET_LIMIT_US = 10LL * 60 * 1'000'000;
 
-    std::int64_t clock_us_ = 0;
+    std::int64_t wall_us_ = 0;
+    std::vector<Interval> out_of_sight_;  // in order, apart
     std::int64_t last_arrival_us_ = 0;
     std::deque<ScheduledKey> scheduled_;  // in order of arrival
     std::vector<ToneRecord> tones_;

@@ -1,20 +1,10 @@
-// Where the 720x400 picture goes in the window: the size the window opens
-// at, and the rectangle the picture fills when the window has any size.
+// The size the window opens at: the largest whole multiple of the 720x400
+// picture whose window, its frame included, fits the desktop's usable area.
 #pragma once
 
 namespace kroupel {
 
-struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-    friend bool operator==(const PixelRect&, const PixelRect&) = default;
-};
-
-// The largest whole multiple of the picture that fits the usable area of
-// the desktop (at least one).
-int whole_scale_fitting(int usable_width, int usable_height);
-
-// The picture scaled to fit the output with its proportions kept, centred;
-// the rest is the black border.
-PixelRect letterbox(int output_width, int output_height);
+// At least one, however small the desktop.
+int opening_scale(int usable_width, int usable_height, int frame_width = 0, int frame_height = 0);
 
 }  // namespace kroupel

@@ -9,8 +9,16 @@
 
 namespace kroupel {
 
-// Writes the picture under the next free name in the folder; the path
-// written, or empty when nothing could be written.
-std::string save_screenshot(const Picture& picture, const std::string& folder);
+struct ScreenshotResult {
+    std::string path;   // the file written, or the name that could not be
+    int error = 0;      // errno of what failed; 0: written
+};
+
+// Writes the picture under the next free name in the folder.
+ScreenshotResult save_screenshot(const Picture& picture, const std::string& folder);
+
+// What the window's title tells the player: "saved kroupel-0003.png", or
+// why nothing was saved.
+std::string screenshot_message(const ScreenshotResult& result);
 
 }  // namespace kroupel

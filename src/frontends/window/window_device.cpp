@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "frontends/host_clock/host_clock.h"
+#include "frontends/window/bare_x_server.h"
 #include "frontends/window/picture_placement.h"
 #include "frontends/window/screenshot_file.h"
 #include "frontends/window/window_keys.h"
@@ -15,6 +17,15 @@
 namespace kroupel {
 
 namespace {
+
+constexpr const char* TITLE = "Kroupel TOBLI";
+// How long the title tells what a key did, and how long the pointer may
+// rest over the window before it hides.
+constexpr std::int64_t TITLE_MESSAGE_US = 4'000'000;
+constexpr std::int64_t POINTER_REST_US = 1'000'000;
+// How long after opening the window a frame the window manager tells is
+// still allowed for; later the player may have sized the window already.
+constexpr std::int64_t FRAME_WAIT_US = 2'000'000;
 
 // SDL's event wait counts in whole milliseconds; the rest of a deadline is
 // slept here, so that a 30 ms step stays 30 ms.
@@ -31,42 +42,65 @@ void sleep_us(std::int64_t us) {
     std::exit(1);
 }
 
-// A cell whose picture differs between the two blink phases.
-bool blinks_visibly(const Cell& cell) {
-    if (!blinks(cell.attribute) || foreground_of(cell.attribute) == background_of(cell.attribute))
-        return false;
-    const std::uint8_t* glyph = font_glyph(cell.ch);
-    for (int y = 0; y < CELL_HEIGHT; ++y)
-        if (glyph[y] != 0) return true;
+bool video_driver_built_in(const char* name) {
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+        if (std::strcmp(SDL_GetVideoDriver(i), name) == 0) return true;
     return false;
+}
+
+// Opens SDL's video on a display somebody sees: X11 or Wayland, never SDL's
+// offscreen or dummy drivers, which would run the game in a window nobody
+// can see, unless SDL_VIDEODRIVER asks for one.
+void open_video() {
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if (asked != nullptr && *asked != '\0') {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        std::fprintf(stderr, "kroupel: cannot open a window with SDL_VIDEODRIVER=%s: %s\n", asked, SDL_GetError());
+        std::exit(1);
+    }
+    struct Display {
+        const char* driver;
+        const char* name;
+        const char* variable;
+    };
+    std::string tried;
+    for (const Display& display : {Display{"x11", "X11", "DISPLAY"}, Display{"wayland", "Wayland", "WAYLAND_DISPLAY"}}) {
+        if (!video_driver_built_in(display.driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, display.driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return;
+        const char* where = SDL_getenv(display.variable);
+        if (!tried.empty()) tried += "; ";
+        tried += display.name;
+        tried += where != nullptr ? std::string(" at ") + display.variable + "=" + where
+                                  : std::string(" (") + display.variable + " not set)";
+        tried += std::string(": ") + SDL_GetError();
+    }
+    if (tried.empty()) tried = "SDL has neither X11 nor Wayland";
+    std::fprintf(stderr, "kroupel: no display to open a window on (tried %s)\n", tried.c_str());
+    std::exit(1);
 }
 
 }  // namespace
 
-WindowDevice::WindowDevice() {
+WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     // SDL turns SIGINT and SIGTERM into a quit event, which ends the
     // program as closing the window does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) fail("video");
+    open_video();
 
-    SDL_Rect usable{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
-    int scale = whole_scale_fitting(usable.w, usable.h);
-    window_ = SDL_CreateWindow("Kroupel TOBLI", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    WindowSize size = opening_size(0, 0);
+    window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) fail("window");
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
-    if (renderer_ == nullptr) fail("renderer");
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 PICTURE_WIDTH, PICTURE_HEIGHT);
-    if (texture_ == nullptr) fail("texture");
-    SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
+    SDL_SetWindowMinimumSize(window_, PICTURE_WIDTH, PICTURE_HEIGHT);
+    painter_ = make_window_painter(window_, shape_);
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
+    opened_at_us_ = monotonic_us();
+    pointer_hides_at_us_ = opened_at_us_ + POINTER_REST_US;
 
     // Black until the program draws its first screen.
-    SDL_UpdateTexture(texture_, nullptr, picture_.pixels.data(), PICTURE_WIDTH * int(sizeof(Pixel)));
-    show();
+    painter_->paint_all(picture_);
     speaker_ = std::make_unique<Speaker>(clock_);
     pads_ = std::make_unique<WindowPads>();
 }
@@ -78,14 +112,69 @@ WindowDevice::~WindowDevice() {
 }
 
 void WindowDevice::close_window() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    painter_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
     window_ = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
+
+WindowDevice::WindowSize WindowDevice::opening_size(int frame_width, int frame_height) const {
+    SDL_Rect usable{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
+    int scale = opening_scale(usable.w, usable.h, frame_width, frame_height);
+    return WindowSize{PICTURE_WIDTH * scale, PICTURE_HEIGHT * scale};
+}
+
+void WindowDevice::allow_for_frame() {
+    int top = 0, left = 0, bottom = 0, right = 0;
+    bool known = SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0 &&
+                 (top != 0 || left != 0 || bottom != 0 || right != 0);
+    if (!known) {
+        // No window manager, or one that draws no frame.
+        if (monotonic_us() - opened_at_us_ > FRAME_WAIT_US) frame_allowed_for_ = true;
+        return;
+    }
+    frame_allowed_for_ = true;
+    if (fullscreen()) return;
+    WindowSize opened = opening_size(0, 0);
+    WindowSize framed = opening_size(left + right, top + bottom);
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (width != opened.width || height != opened.height) return;  // sized by the player meanwhile
+    if (framed.width == opened.width && framed.height == opened.height) return;
+    SDL_SetWindowSize(window_, framed.width, framed.height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
+bool WindowDevice::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void WindowDevice::set_fullscreen(bool on) {
+    if (on == fullscreen()) return;
+    const bool bare = on_bare_x_server(window_);
+    if (on && bare) {
+        SDL_GetWindowPosition(window_, &windowed_place_.x, &windowed_place_.y);
+        SDL_GetWindowSize(window_, &windowed_place_.w, &windowed_place_.h);
+    }
+    SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    if (bare) {
+        // SDL only asks a window manager; with none the window would keep
+        // its size while SDL takes it for the screen's.
+        SDL_Rect place = windowed_place_;
+        if (on && SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &place) != 0)
+            place = windowed_place_;
+        place_x_window(window_, place);
+    }
+    // Hidden over the fullscreen picture; in a window, until it rests.
+    SDL_ShowCursor(on ? SDL_DISABLE : SDL_ENABLE);
+    pointer_hides_at_us_ = on ? -1 : monotonic_us() + POINTER_REST_US;
+    // Drawn whole at the new size now: on a bare X server no event says
+    // that the size has changed, SDL having taken it for changed already.
+    painter_->paint_all(picture_);
+}
+
+void WindowDevice::toggle_fullscreen() { set_fullscreen(!fullscreen()); }
 
 void WindowDevice::present(const Screen& screen) {
     take_events();
@@ -93,127 +182,151 @@ void WindowDevice::present(const Screen& screen) {
 }
 
 void WindowDevice::draw(const Screen& screen) {
-    BlinkPhase phase = blink_phase_at(now_us());
-    bool text_turned = phase.text_shown != phase_.text_shown;
-    bool cursor_turned =
-        phase.cursor_shown != phase_.cursor_shown && screen.cursor_look() != CursorLook::Hidden;
-    bool cursor_changed = !has_shown_ || cursor_turned || screen.cursor_column != shown_.cursor_column ||
-                          screen.cursor_row != shown_.cursor_row ||
-                          screen.cursor_look() != shown_.cursor_look();
-
-    int left = SCREEN_COLUMNS + 1, right = 0, top = SCREEN_ROWS + 1, bottom = 0;
-    auto redraw = [&](int column, int row) {
-        draw_picture_cell(screen, column, row, phase, picture_);
-        left = std::min(left, column);
-        right = std::max(right, column);
-        top = std::min(top, row);
-        bottom = std::max(bottom, row);
-    };
-    for (int row = 1; row <= SCREEN_ROWS; ++row) {
-        for (int column = 1; column <= SCREEN_COLUMNS; ++column) {
-            const Cell& cell = screen.at(column, row);
-            if (!has_shown_ || !(cell == shown_.at(column, row)) ||
-                (text_turned && blinks(cell.attribute)))
-                redraw(column, row);
-        }
-    }
-    if (cursor_changed) {
-        // The cell the cursor left, and the one it is in now.
-        if (has_shown_) redraw(shown_.cursor_column, shown_.cursor_row);
-        redraw(screen.cursor_column, screen.cursor_row);
-    }
-    shown_ = screen;
-    has_shown_ = true;
-    phase_ = phase;
-    if (right == 0) return;
-
-    SDL_Rect rect{(left - 1) * CELL_WIDTH, (top - 1) * CELL_HEIGHT, (right - left + 1) * CELL_WIDTH,
-                  (bottom - top + 1) * CELL_HEIGHT};
-    const Pixel* first = picture_.pixels.data() + std::size_t(rect.y) * PICTURE_WIDTH + rect.x;
-    SDL_UpdateTexture(texture_, &rect, first, PICTURE_WIDTH * int(sizeof(Pixel)));
-    show();
-}
-
-void WindowDevice::show() {
-    int width = 0, height = 0;
-    SDL_GetRendererOutputSize(renderer_, &width, &height);
-    PixelRect place = letterbox(width, height);
-    SDL_Rect target{place.x, place.y, place.width, place.height};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-    SDL_RenderPresent(renderer_);
-}
-
-bool WindowDevice::anything_blinks() const {
-    if (!has_shown_) return false;
-    if (shown_.cursor_look() != CursorLook::Hidden) return true;
-    return std::any_of(shown_.cells.begin(), shown_.cells.end(), blinks_visibly);
+    latest_ = screen;
+    PictureDamage damage = changes_.draw(screen, blink_phase_at(now_us()), picture_);
+    if (!damage.empty()) painter_->paint(picture_, damage);
 }
 
 void WindowDevice::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
     take_pad_repeats();
+    if (!frame_allowed_for_) allow_for_frame();
+    do_chores();
 }
 
 void WindowDevice::handle_event(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT: end_program(WINDOW_CLOSED_EXIT_CODE); break;
-        case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_RESTORED)
-                show();
-            break;
-        case SDL_KEYDOWN: {
-            WindowKey key = window_key(event.key.keysym.sym, event.key.keysym.mod);
-            switch (key.action) {
-                case WindowKey::Action::Codes:
-                    keys_.insert(keys_.end(), key.codes, key.codes + key.count);
-                    break;
-                case WindowKey::Action::ToggleFullscreen:
-                    if (!event.key.repeat) toggle_fullscreen();
-                    break;
-                case WindowKey::Action::SaveScreenshot:
-                    if (!event.key.repeat) save_screenshot();
-                    break;
-                case WindowKey::Action::EndProgram: end_program(WINDOW_CLOSED_EXIT_CODE); break;
-                case WindowKey::Action::None: break;
-            }
-            break;
-        }
-        case SDL_TEXTINPUT: append_text_keys(event.text.text, keys_); break;
+        case SDL_WINDOWEVENT: on_window_event(event.window); break;
+        case SDL_KEYDOWN: on_key_down(event.key); break;
+        case SDL_TEXTINPUT: on_text_input(event.text); break;
+        case SDL_MOUSEMOTION: on_pointer_moved(); break;
         default: take_pad_event(event); break;
     }
+}
+
+void WindowDevice::on_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_EXPOSED: painter_->paint_all(picture_); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            sight_.minimise();
+            follow_sight();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            sight_.restore();
+            follow_sight();
+            painter_->paint_all(picture_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            sight_.focus_gained();
+            follow_sight();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            sight_.focus_lost();
+            follow_sight();
+            break;
+        default: break;
+    }
+}
+
+void WindowDevice::on_key_down(const SDL_KeyboardEvent& event) {
+    const bool repeat = event.repeat != 0;
+    last_key_repeated_ = repeat;
+    WindowKey key = window_key(event.keysym.sym, event.keysym.mod);
+    switch (key.action) {
+        case WindowKey::Action::Codes:
+            for (int i = 0; i < key.count; ++i) keys_.push_back(ArrivedCode{key.codes[i], repeat});
+            break;
+        case WindowKey::Action::ToggleFullscreen:
+            if (!repeat) toggle_fullscreen();
+            break;
+        case WindowKey::Action::SaveScreenshot:
+            if (!repeat) save_screenshot();
+            break;
+        case WindowKey::Action::EndProgram: end_program(WINDOW_CLOSED_EXIT_CODE); break;
+        case WindowKey::Action::None: break;
+    }
+}
+
+void WindowDevice::on_text_input(const SDL_TextInputEvent& event) {
+    // The text of a key comes right after its key event, a repeat with a repeat.
+    std::deque<std::uint8_t> codes;
+    append_text_keys(event.text, codes);
+    for (std::uint8_t code : codes) keys_.push_back(ArrivedCode{code, last_key_repeated_});
+    last_key_repeated_ = false;
+}
+
+void WindowDevice::on_pointer_moved() {
+    if (fullscreen()) return;
+    SDL_ShowCursor(SDL_ENABLE);
+    pointer_hides_at_us_ = monotonic_us() + POINTER_REST_US;
+}
+
+void WindowDevice::follow_sight() {
+    bool still = sight_.stands_still();
+    if (still == standing_still_) return;
+    standing_still_ = still;
+    if (still) {
+        clock_.stand_still();
+        if (speaker_) speaker_->pause();
+    } else {
+        clock_.go_on();
+        if (speaker_) speaker_->resume();
+    }
+}
+
+std::int64_t WindowDevice::next_chore_us() const {
+    std::int64_t next = title_back_at_us_;
+    if (pointer_hides_at_us_ >= 0 && (next < 0 || pointer_hides_at_us_ < next)) next = pointer_hides_at_us_;
+    return next;
+}
+
+void WindowDevice::do_chores() {
+    std::int64_t now = monotonic_us();
+    if (title_back_at_us_ >= 0 && now >= title_back_at_us_) {
+        SDL_SetWindowTitle(window_, TITLE);
+        title_back_at_us_ = -1;
+    }
+    if (pointer_hides_at_us_ >= 0 && now >= pointer_hides_at_us_) {
+        SDL_ShowCursor(SDL_DISABLE);
+        pointer_hides_at_us_ = -1;
+    }
+}
+
+void WindowDevice::tell_in_title(const std::string& message) {
+    SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
+    title_back_at_us_ = monotonic_us() + TITLE_MESSAGE_US;
 }
 
 bool WindowDevice::take_pad_event(const SDL_Event& event) {
     std::vector<InputKey> keys;
     if (!pads_->handle_event(event, now_us(), keys)) return false;
-    for (const InputKey& key : keys) keys_.insert(keys_.end(), key.codes, key.codes + key.count);
+    append_pad_keys(keys);
     return true;
 }
 
 void WindowDevice::take_pad_repeats() {
     std::vector<InputKey> keys;
     pads_->repeat_due(now_us(), keys);
-    for (const InputKey& key : keys) keys_.insert(keys_.end(), key.codes, key.codes + key.count);
+    append_pad_keys(keys);
 }
 
-void WindowDevice::toggle_fullscreen() {
-    bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    show();
+void WindowDevice::append_pad_keys(const std::vector<InputKey>& keys) {
+    for (const InputKey& key : keys)
+        for (int i = 0; i < key.count; ++i) keys_.push_back(ArrivedCode{key.codes[i], key.repeat});
 }
 
 void WindowDevice::save_screenshot() {
-    // The picture as it shows now, in the current folder; a failure (a
-    // read-only folder) costs the player nothing but the file.
-    kroupel::save_screenshot(picture_, ".");
+    // The picture as it shows now, in the current folder.
+    tell_in_title(screenshot_message(kroupel::save_screenshot(picture_, ".")));
 }
 
-void WindowDevice::pump_keys(std::deque<std::uint8_t>& queue) {
+void WindowDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     take_events();
     queue.insert(queue.end(), keys_.begin(), keys_.end());
     keys_.clear();
@@ -229,26 +342,34 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
         if (until_key && !keys_.empty()) return;
         std::int64_t now = now_us();
         if (time_us >= 0 && now >= time_us) return;
-        if (anything_blinks() && blink_phase_at(now) != phase_) {
-            draw(shown_);
+        if (changes_.phase_shows(blink_phase_at(now))) {
+            draw(latest_);
             continue;
         }
-        std::int64_t wake_us = time_us;
-        std::int64_t pad_repeat_us = pads_->next_repeat_us();
-        if (pad_repeat_us >= 0) wake_us = wake_us < 0 ? pad_repeat_us : std::min(wake_us, pad_repeat_us);
-        if (anything_blinks()) {
-            std::int64_t blink_us = next_blink_change_us(now);
-            wake_us = wake_us < 0 ? blink_us : std::min(wake_us, blink_us);
+        // While the clock stands still nothing on it comes nearer: only an
+        // event (the window back) or a chore wakes the device.
+        std::int64_t timeout_us = -1;
+        if (!standing_still_) {
+            timeout_us = time_us >= 0 ? time_us - now : -1;
+            std::int64_t blink_us = changes_.next_change_us(now);
+            if (blink_us >= 0 && (timeout_us < 0 || blink_us - now < timeout_us)) timeout_us = blink_us - now;
+            // A held pad direction repeats at its own time.
+            std::int64_t pad_us = pads_->next_repeat_us();
+            if (pad_us >= 0 && (timeout_us < 0 || pad_us - now < timeout_us))
+                timeout_us = std::max<std::int64_t>(0, pad_us - now);
+        }
+        if (std::int64_t chore = next_chore_us(); chore >= 0) {
+            std::int64_t until_chore = std::max<std::int64_t>(0, chore - monotonic_us());
+            if (timeout_us < 0 || until_chore < timeout_us) timeout_us = until_chore;
         }
         SDL_Event event;
         bool got = false;
-        if (wake_us < 0) {
+        if (timeout_us < 0) {
             got = SDL_WaitEvent(&event) != 0;
-        } else if (wake_us - now >= 1000) {
-            std::int64_t ms = std::min<std::int64_t>((wake_us - now) / 1000, INT_MAX);
-            got = SDL_WaitEventTimeout(&event, int(ms)) != 0;
+        } else if (timeout_us >= 1000) {
+            got = SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(timeout_us / 1000, INT_MAX))) != 0;
         } else {
-            sleep_us(wake_us - now);
+            sleep_us(timeout_us);
         }
         if (got) handle_event(event);
     }

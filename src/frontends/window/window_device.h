@@ -1,12 +1,13 @@
 // The console in a desktop window: the VGA text-mode picture of the screen
-// in one streaming texture, scaled sharp with its proportions kept; keys
-// from SDL's key and text events; tones to the speaker on the sound card.
+// at the largest whole multiple that fits, centred on black; keys from SDL's
+// key and text events, the keyboard's own repeats marked as such; tones to
+// the speaker on the sound card.
 //
-// A frame is drawn only when a cell, the blink phase or the cursor changes,
-// and the device sleeps in SDL's event wait until an event, the next blink
-// change (only while something blinks or the cursor shows) or the
-// program's own deadline. The program's clock never stands still: a window
-// has no too-small state, and a minimised window plays on as a DOS box does.
+// Only what changed is drawn, and the device sleeps in SDL's event wait
+// until an event, the next blink change that shows, or the program's own
+// deadline. Minimised, or once the focus it had has gone elsewhere, the
+// program's clock stands still and the speaker is quiet, until the window
+// is back.
 #pragma once
 
 #include <SDL.h>
@@ -18,7 +19,12 @@
 
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
+#include "frontends/host_clock/out_of_sight.h"
+#include "frontends/host_clock/program_clock.h"
 #include "frontends/picture/picture.h"
+#include "frontends/picture/picture_changes.h"
+#include "frontends/picture/picture_fit.h"
+#include "frontends/window/window_painter.h"
 #include "frontends/window/window_pads.h"
 
 namespace kroupel {
@@ -30,13 +36,13 @@ inline constexpr int WINDOW_CLOSED_EXIT_CODE = 130;
 class WindowDevice : public Device {
 public:
     // Opens the window; prints one line and exits with code 1 when it cannot.
-    WindowDevice();
+    explicit WindowDevice(PictureShape shape = PictureShape::SquarePixels);
     ~WindowDevice() override;
     WindowDevice(const WindowDevice&) = delete;
     WindowDevice& operator=(const WindowDevice&) = delete;
 
     void present(const Screen& screen) override;
-    void pump_keys(std::deque<std::uint8_t>& queue) override;
+    void pump_keys(std::deque<ArrivedCode>& queue) override;
     void wait_for_input() override;
     std::int64_t now_us() override;
     void sleep_until_us(std::int64_t time_us) override;
@@ -46,36 +52,64 @@ public:
     [[noreturn]] void end_program(int code) override;
 
 private:
+    struct WindowSize {
+        int width, height;
+    };
+    // The client size the window opens at, for the usable area and the
+    // frame the window manager puts round it (0 before it is known).
+    WindowSize opening_size(int frame_width, int frame_height) const;
+    // Once the window manager has told the frame: smaller if the window
+    // with its frame does not fit.
+    void allow_for_frame();
+    void set_fullscreen(bool fullscreen);
+    void toggle_fullscreen();
+    bool fullscreen() const;
+
     // Sleeps until time_us (-1: no limit) or, with until_key, until a key
     // has come; handles every event and redraws at blink changes.
     void wait(std::int64_t time_us, bool until_key);
     void take_events();
     void handle_event(const SDL_Event& event);
-    // Draws the cells that differ from what is shown at the blink phase of
-    // now, then shows the frame if anything changed.
+    void on_window_event(const SDL_WindowEvent& event);
+    void on_key_down(const SDL_KeyboardEvent& event);
+    void on_text_input(const SDL_TextInputEvent& event);
+    void on_pointer_moved();
+    // Stands the clock still or lets it go on after what the desktop said.
+    void follow_sight();
+    // The earliest of the deadlines on the machine's clock (the title's
+    // message, the pointer's hiding), or -1.
+    std::int64_t next_chore_us() const;
+    void do_chores();
+
+    // Draws what differs from what is shown at the blink phase of now.
     void draw(const Screen& screen);
-    // Copies the texture into the window, letterboxed.
-    void show();
-    // Whether a blink change would change the picture of what is shown.
-    bool anything_blinks() const;
-    void toggle_fullscreen();
     void save_screenshot();
+    void tell_in_title(const std::string& message);
     void close_window();
     // The game controllers' keys: their events, and the repeats that are due.
     bool take_pad_event(const SDL_Event& event);
     void take_pad_repeats();
+    void append_pad_keys(const std::vector<InputKey>& keys);
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<WindowPainter> painter_;
+    PictureShape shape_;
     ProgramClock clock_;  // before the speaker, which reads it to the end
     std::unique_ptr<Speaker> speaker_;
 
     Picture picture_;
-    Screen shown_;
-    bool has_shown_ = false;
-    BlinkPhase phase_;
-    std::deque<std::uint8_t> keys_;
+    PictureChanges changes_;
+    Screen latest_;  // what the program last presented
+    std::deque<ArrivedCode> keys_;
+    bool last_key_repeated_ = false;  // the key down before a text event was a repeat
+
+    OutOfSight sight_;
+    bool standing_still_ = false;
+    bool frame_allowed_for_ = false;
+    SDL_Rect windowed_place_{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};  // before fullscreen on a bare X server
+    std::int64_t opened_at_us_ = 0;            // machine's clock
+    std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
+    std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
 };
 

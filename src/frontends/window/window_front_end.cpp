@@ -7,8 +7,8 @@
 
 namespace kroupel {
 
-int run_in_window(const LaunchOptions&) {
-    WindowDevice device;
+int run_in_window(const LaunchOptions& options) {
+    WindowDevice device(options.crt_aspect ? PictureShape::Crt4x3 : PictureShape::SquarePixels);
     Console console(device);
     RunState state;
     run_program(console, state);

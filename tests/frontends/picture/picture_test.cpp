@@ -149,15 +149,17 @@ TEST(Picture, CursorLooksAndBlink) {
         const char* name;
         std::uint8_t start_line;
         BlinkPhase phase;
-        int first_covered_row;  // CELL_HEIGHT: none
+        int first_covered_row, last_covered_row;  // none: CELL_HEIGHT, -1
     };
     const Case cases[] = {
-        {"thin bar", 12, ALL_SHOWN, 14},
-        {"block", 0, ALL_SHOWN, 0},
-        {"hidden", 32, ALL_SHOWN, CELL_HEIGHT},
-        {"thin bar, blinked off", 12, CURSOR_OFF, CELL_HEIGHT},
-        {"block, blinked off", 0, CURSOR_OFF, CELL_HEIGHT},
-        {"block while text blinks off", 0, TEXT_HIDDEN, 0},
+        // The two-line cursor on the emulated lines 12-13 is drawn by the
+        // VGA on pixel rows 13 and 14, the cell's last row left alone.
+        {"thin bar", 12, ALL_SHOWN, 13, 14},
+        {"block", 0, ALL_SHOWN, 0, 15},
+        {"hidden", 32, ALL_SHOWN, CELL_HEIGHT, -1},
+        {"thin bar, blinked off", 12, CURSOR_OFF, CELL_HEIGHT, -1},
+        {"block, blinked off", 0, CURSOR_OFF, CELL_HEIGHT, -1},
+        {"block while text blinks off", 0, TEXT_HIDDEN, 0, 15},
     };
     for (const Case& c : cases) {
         Screen screen = blank_screen();
@@ -170,7 +172,8 @@ TEST(Picture, CursorLooksAndBlink) {
         draw_picture(screen, c.phase, picture);
         for (int y = 0; y < CELL_HEIGHT; ++y)
             for (int x = 0; x < CELL_WIDTH; ++x) {
-                Pixel want = y >= c.first_covered_row ? opaque(0x55FF55) : opaque(0x0000AA);
+                bool covered = y >= c.first_covered_row && y <= c.last_covered_row;
+                Pixel want = covered ? opaque(0x55FF55) : opaque(0x0000AA);
                 ASSERT_EQ(pixel_of(picture, 7, 9, x, y), want) << c.name << " at " << x << "," << y;
             }
         // Only the cursor's cell.

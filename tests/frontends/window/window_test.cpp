@@ -20,7 +20,7 @@
 #include "frontends/picture/picture.h"
 #include "frontends/picture/png_file.h"
 #include "frontends/terminal/pty_child.h"
-#include "frontends/window/picture_placement.h"
+#include "frontends/picture/picture_fit.h"
 #include "support/program_run.h"
 #include "support/x_display.h"
 
@@ -120,7 +120,7 @@ Picture expected_picture(const std::vector<std::vector<std::uint8_t>>& menu_keys
 // Whether the window shows the picture scaled into its letterbox, the rest black.
 ::testing::AssertionResult shows(const XDisplay::Image& image, const Picture& picture) {
     if (image.width == 0) return ::testing::AssertionFailure() << "no image of the window";
-    PixelRect place = letterbox(image.width, image.height);
+    PixelRect place = fit_picture(image.width, image.height, std::nullopt, PictureShape::SquarePixels).rect;
     int wrong = 0;
     std::string first;
     for (int y = 0; y < image.height; ++y) {
