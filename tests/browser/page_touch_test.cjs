@@ -37,6 +37,27 @@ async function shown(page, selector) {
   return page.evaluate(s => getComputedStyle(document.querySelector(s)).display !== "none", selector);
 }
 
+// The picture at a whole multiple of 720x400 in device pixels, sharp, its
+// canvas shown one for one.
+async function checkSharp(page, what, prescale) {
+  const place = await page.evaluate(() => kroupelPage.page.placement);
+  const box = await page.locator("#screen").boundingBox();
+  check(place && !place.smooth && place.prescale === prescale &&
+        place.width === 720 * prescale && place.height === 400 * prescale &&
+        Math.round(box.width * place.ratio) === place.width &&
+        Math.round(box.height * place.ratio) === place.height,
+        `${what}: the picture is not a sharp ${prescale}x: ${JSON.stringify(place)}, shown ${box.width}x${box.height}`);
+}
+
+// Turns the phone: the viewport's width and height swap, and the page has
+// placed the picture anew for it.
+async function turnPhone(page, width, height) {
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h &&
+                               kroupelPage.page.placement !== null, [width, height]);
+  await page.waitForTimeout(100);
+}
+
 async function tapKey(page, key) {
   const box = await page.locator(`#touch-keys button[data-key="${key}"]`).boundingBox();
   if (!box) throw new Error(`the on-screen key ${key} does not show`);
@@ -91,6 +112,8 @@ async function phone(browser, url, errors) {
   const small = await page.evaluate(() => Array.from(document.querySelectorAll("#touch-keys button"))
     .filter(b => b.getBoundingClientRect().width < 44 || b.getBoundingClientRect().height < 44).length);
   check(small === 0, `${small} on-screen keys smaller than a finger`);
+  // Upright, 1170 device pixels wide: the picture at 1x, no more fits.
+  await checkSharp(page, "upright", 1);
 
   await tapKey(page, "Enter");
   await waitForScreen(page, "the menu", menuShown);
@@ -117,6 +140,21 @@ async function phone(browser, url, errors) {
   await page.keyboard.press("Backspace");
   await page.keyboard.type("Z");
   await waitForScreen(page, "the typed initials", s => textAt(s, 39, 13, 3) === "XYZ");
+  const field = await page.locator("#text-entry").boundingBox();
+  const aboveField = await page.locator("#screen").boundingBox();
+  check(aboveField.y + aboveField.height <= field.y, "upright, the picture runs under the text field");
+
+  // Turned on its side while typing: the field across the top, the picture
+  // below it at 2x, and the phone's keyboard still up.
+  await turnPhone(page, 844, 390);
+  check(await shown(page, "#text-entry"), "no text field after the phone was turned");
+  check((await page.evaluate(() => document.activeElement && document.activeElement.id)) === "typed-text",
+        "the field lost the focus when the phone was turned");
+  const sideField = await page.locator("#text-entry").boundingBox();
+  const belowField = await page.locator("#screen").boundingBox();
+  check(sideField.y + sideField.height <= belowField.y + 0.01 && belowField.y + belowField.height <= 390.01,
+        `on its side the picture (${belowField.y} to ${belowField.y + belowField.height}) is not below the field (to ${sideField.y + sideField.height})`);
+  await checkSharp(page, "on its side, typing", 2);
   await page.keyboard.press("Enter");
   screen = await waitForScreen(page, "the table", s => textAt(s, 26, 24, 33) === "Stiskni cokoli pro návrat do menu");
   const table = Array.from({ length: 25 }, (_, i) => rowText(screen, i + 1)).join("\n");
@@ -125,7 +163,15 @@ async function phone(browser, url, errors) {
   check((await page.evaluate(() => document.activeElement && document.activeElement.id)) !== "typed-text",
         "the field keeps the focus (and the phone its keyboard) after the initials");
 
-  // The quit box by the on-screen keys: N declines, A quits.
+  // On its side the keys stand beside the picture, which stays a sharp 2x.
+  check(await shown(page, "#touch-keys"), "no on-screen keys on its side");
+  const sideKeys = await page.locator("#touch-keys").boundingBox();
+  const besideKeys = await page.locator("#screen").boundingBox();
+  check(besideKeys.x + besideKeys.width <= sideKeys.x + 0.01,
+        `on its side the picture (to ${besideKeys.x + besideKeys.width}) runs under the keys (from ${sideKeys.x})`);
+  await checkSharp(page, "on its side", 2);
+
+  // The quit box by the on-screen keys, on its side: N declines, A quits.
   await tapKey(page, "Escape");
   await waitForScreen(page, "the menu again", menuShown);
   await tapKey(page, "ArrowLeft");
@@ -170,8 +216,13 @@ async function gamepad(browser, url, errors) {
   watchErrors(page, errors);
   await page.goto(url);
   await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
-  await page.keyboard.press("x");
+  // A click starts the page as a tap does, and shows no touch controls.
+  const canvas = await page.locator("#screen").boundingBox();
+  await page.mouse.click(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
   await waitForScreen(page, "the title's prompt", titleShown);
+  check((await page.evaluate(() => kroupelPage.audioState())) !== "none", "the click did not start the sound");
+  await page.waitForTimeout(600);
+  check(titleShown(await readScreen(page)), "the starting click went on to the title");
   await page.keyboard.press("Enter");
   await waitForScreen(page, "the menu", menuShown);
 
@@ -188,6 +239,7 @@ async function gamepad(browser, url, errors) {
     fakePad.buttons = fakePad.buttons.map((_, i) => b.includes(i));
     fakePad.axes = [a[0], a[1], 0, 0];
   }, [buttons, axes]);
+  check(!(await shown(page, "#touch-keys")), "on-screen keys on a page used by mouse and keyboard");
   const menuAt = item => waitForScreen(page, `menu item ${item}`, s => menuShown(s) && highlighted(s) === item);
 
   await setPad([15]);  // d-pad right
