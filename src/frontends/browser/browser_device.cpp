@@ -171,7 +171,7 @@ void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     char key[32];
     int repeat = 0;
     while (page_take_key(key, sizeof key, &repeat) >= 0)
-        for (std::uint8_t code : dos_codes_for_key(key)) queue.push_back(ArrivedCode{code, repeat != 0});
+        for (std::uint8_t code : dos_codes_for_key(key)) queue.emplace_back(code, repeat != 0);
     take_page_input(queue);  // swipes and gamepads
 }
 

@@ -13,6 +13,7 @@
 #include "frontends/window/picture_placement.h"
 #include "frontends/window/screenshot_file.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/x_connection.h"
 
 namespace kroupel {
 
@@ -103,6 +104,7 @@ WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     painter_->paint_all(picture_);
     speaker_ = std::make_unique<Speaker>(clock_);
     pads_ = std::make_unique<WindowPads>();
+    x_connection_ = x_connection_fd(window_);
 }
 
 WindowDevice::~WindowDevice() {
@@ -364,7 +366,10 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
         }
         SDL_Event event;
         bool got = false;
-        if (timeout_us < 0) {
+        if (pads_->any() && x_connection_ >= 0) {
+            // The next turn of the loop lets SDL read the pads and the keys.
+            wait_for_x_connection(x_connection_, timeout_us < 0 ? PAD_READ_US : std::min(timeout_us, PAD_READ_US));
+        } else if (timeout_us < 0) {
             got = SDL_WaitEvent(&event) != 0;
         } else if (timeout_us >= 1000) {
             got = SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(timeout_us / 1000, INT_MAX))) != 0;

@@ -111,6 +111,7 @@ private:
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
+    int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in
 };
 
 }  // namespace kroupel

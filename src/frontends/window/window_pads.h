@@ -29,6 +29,8 @@ public:
     void repeat_due(std::int64_t now_us, std::vector<InputKey>& keys);
     // When the next repeat is due, or -1.
     std::int64_t next_repeat_us() const;
+    // Whether a controller is plugged in (and open).
+    bool any() const { return !pads_.empty(); }
 
 private:
     struct Pad {

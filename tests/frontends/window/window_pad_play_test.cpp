@@ -67,6 +67,17 @@ TEST(WindowPad, APadsButtonsAndHeldDirectionReachTheProgramAsKeys) {
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 32767);
     EXPECT_EQ(console.read_key(), KEY_EXTENDED);
     EXPECT_EQ(console.read_key(), SCAN_DOWN);
+    SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
+
+    // With a pad plugged in the window waits on its own, reading the pads
+    // between times: the keyboard still reaches the program.
+    unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+    ASSERT_NE(window, 0u);
+    console.delay_ms(100);
+    x.press(window, "Return");
+    start = Clock::now();
+    EXPECT_EQ(console.read_key(), KEY_ENTER);
+    EXPECT_LT(seconds_since(start), 0.5);
     SDL_JoystickClose(pad);
     SDL_JoystickDetachVirtual(index);
 }
