@@ -52,10 +52,10 @@ async function checkSharp(page, what, prescale) {
 // Turns the phone: the viewport's width and height swap, and the page has
 // placed the picture anew for it.
 async function turnPhone(page, width, height) {
+  const before = await page.evaluate(() => JSON.stringify(kroupelPage.page.placement));
   await page.setViewportSize({ width, height });
-  await page.waitForFunction(([w, h]) => innerWidth === w && innerHeight === h &&
-                               kroupelPage.page.placement !== null, [width, height]);
-  await page.waitForTimeout(100);
+  await page.waitForFunction(([w, h, b]) => innerWidth === w && innerHeight === h &&
+                               JSON.stringify(kroupelPage.page.placement) !== b, [width, height, before]);
 }
 
 async function tapKey(page, key) {

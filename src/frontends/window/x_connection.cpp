@@ -4,7 +4,6 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include <cerrno>
 #include <ctime>
 
 namespace kroupel {
