@@ -140,6 +140,20 @@ async function phone(browser, url, errors) {
   await page.keyboard.press("Backspace");
   await page.keyboard.type("Z");
   await waitForScreen(page, "the typed initials", s => textAt(s, 39, 13, 3) === "XYZ");
+  // What the initials refuse (a letter outside ASCII, letters past ten)
+  // leaves the field too, so Backspace takes what the picture shows.
+  const fieldHolds = text => page.waitForFunction(t => document.getElementById("typed-text").value === t, text)
+    .catch(async () => {
+      const value = await page.evaluate(() => document.getElementById("typed-text").value);
+      throw new Error(`the field holds ${JSON.stringify(value)}, not ${JSON.stringify(text)}`);
+    });
+  await page.keyboard.type("Á");
+  await page.keyboard.type("ABCDEFGH");
+  await waitForScreen(page, "ten initials", s => textAt(s, 39, 13, 11) === "XYZABCDEFG ");
+  await fieldHolds("XYZABCDEFG");
+  for (let i = 0; i < 7; ++i) await page.keyboard.press("Backspace");
+  await waitForScreen(page, "the initials cut back", s => textAt(s, 39, 13, 11) === "XYZ        ");
+  await fieldHolds("XYZ");
   const field = await page.locator("#text-entry").boundingBox();
   const aboveField = await page.locator("#screen").boundingBox();
   check(aboveField.y + aboveField.height <= field.y, "upright, the picture runs under the text field");

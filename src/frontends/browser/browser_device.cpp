@@ -178,6 +178,7 @@ void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
 void BrowserDevice::wait_for_input() {
     draw_pending();
     tell_page_taking_text(shown_.cursor_look() != CursorLook::Hidden);
+    tell_page_text_taken(shown_);
     std::int64_t now = now_us();
     std::int64_t change = next_picture_change_us(now);
     // Woken for the next blink too, to draw it; the console then looks for

@@ -5,12 +5,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/cp437.h"
 #include "frontends/input/input_key.h"
 #include "frontends/input/pad_keys.h"
 #include "frontends/input/swipe_keys.h"
 
 EM_JS(void, page_taking_text, (int taking), {
     kroupelTouch.takingText(taking !== 0);
+});
+
+EM_JS(void, page_text_taken, (const char32_t* characters, int count), {
+    kroupelTouch.textTaken(String.fromCodePoint(...HEAPU32.subarray(characters >> 2, (characters >> 2) + count)));
 });
 
 namespace kroupel {
@@ -22,6 +27,9 @@ constexpr int PAGE_PADS = 8;
 PadState pads[PAGE_PADS];
 std::deque<InputKey> arrived;
 bool taking_text = false;
+// Where the cursor stood when the page began to take text; row 0: not yet seen.
+int text_row = 0;
+int text_column = 0;
 
 int queue(const std::vector<InputKey>& keys) {
     arrived.insert(arrived.end(), keys.begin(), keys.end());
@@ -39,7 +47,23 @@ void take_page_input(std::deque<ArrivedCode>& queue) {
 void tell_page_taking_text(bool taking) {
     if (taking == taking_text) return;
     taking_text = taking;
+    text_row = 0;
     page_taking_text(taking ? 1 : 0);
+}
+
+void tell_page_text_taken(const Screen& screen) {
+    if (!taking_text) return;
+    if (text_row == 0) {
+        text_row = screen.cursor_row;
+        text_column = screen.cursor_column;
+    }
+    // The cursor gone to another row or left of the start: the field stays.
+    if (screen.cursor_row != text_row || screen.cursor_column < text_column) return;
+    char32_t taken[SCREEN_COLUMNS];
+    int count = 0;
+    for (int column = text_column; column < screen.cursor_column; ++column)
+        taken[count++] = CP437_TO_UNICODE[screen.at(column, text_row).ch];
+    page_text_taken(taken, count);
 }
 
 }  // namespace kroupel

@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "console/device.h"
+#include "console/screen.h"
 
 namespace kroupel {
 
@@ -19,5 +20,13 @@ void take_page_input(std::deque<ArrivedCode>& queue);
 // key with the cursor showing (only the line editor does). On a touch
 // screen the page then opens the phone's own keyboard, and closes it after.
 void tell_page_taking_text(bool taking);
+
+// While the program takes text, once it has read every key: the text it
+// has taken, as it shows it left of the cursor from where the cursor stood
+// when the page began to take text. The page's field then shows that, so a
+// character the program refused (one it has no use for, one past its
+// length) neither stays in the field nor makes a later Backspace take away
+// another one.
+void tell_page_text_taken(const Screen& screen);
 
 }  // namespace kroupel
