@@ -6,6 +6,7 @@
 #include <string>
 
 #include "browser_keys.h"
+#include "page_input.h"
 #include "console/text_attribute.h"
 #include "frontends/host_clock/host_clock.h"
 
@@ -128,10 +129,13 @@ void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     int repeat = 0;
     while (page_take_key(key, sizeof key, &repeat) >= 0)
         for (std::uint8_t code : dos_codes_for_key(key)) queue.emplace_back(code, repeat != 0);
+    take_page_input(queue);  // swipes and gamepads
 }
 
 void BrowserDevice::wait_for_input() {
     draw_pending();
+    tell_page_taking_text(changes_.shown().cursor_look() != CursorLook::Hidden);
+    tell_page_text_taken(changes_.shown());
     std::int64_t now = now_us();
     std::int64_t change = changes_.next_change_us(now);
     // Woken for the next blink too, to draw it; the console then looks for
@@ -144,6 +148,7 @@ std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();
+    tell_page_taking_text(false);
     for (;;) {
         std::int64_t now = now_us();
         if (now >= time_us) return;

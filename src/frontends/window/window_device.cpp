@@ -13,6 +13,7 @@
 #include "frontends/window/picture_placement.h"
 #include "frontends/window/screenshot_file.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/x_connection.h"
 
 namespace kroupel {
 
@@ -117,9 +118,12 @@ WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     // Black until the program draws its first screen.
     painter_->paint_all(picture_);
     speaker_ = std::make_unique<Speaker>(clock_);
+    pads_ = std::make_unique<WindowPads>();
+    x_connection_ = x_connection_fd(window_);
 }
 
 WindowDevice::~WindowDevice() {
+    pads_.reset();
     speaker_.reset();
     close_window();
 }
@@ -203,6 +207,7 @@ void WindowDevice::draw(const Screen& screen) {
 void WindowDevice::take_events() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) handle_event(event);
+    take_pad_repeats();
     if (!frame_allowed_for_) allow_for_frame();
     do_chores();
 }
@@ -214,7 +219,7 @@ void WindowDevice::handle_event(const SDL_Event& event) {
         case SDL_KEYDOWN: on_key_down(event.key); break;
         case SDL_TEXTINPUT: on_text_input(event.text); break;
         case SDL_MOUSEMOTION: on_pointer_moved(); break;
-        default: break;
+        default: take_pad_event(event); break;
     }
 }
 
@@ -315,6 +320,24 @@ void WindowDevice::tell_in_title(const std::string& message) {
     title_back_at_us_ = monotonic_us() + TITLE_MESSAGE_US;
 }
 
+bool WindowDevice::take_pad_event(const SDL_Event& event) {
+    std::vector<InputKey> keys;
+    if (!pads_->handle_event(event, now_us(), keys)) return false;
+    append_pad_keys(keys);
+    return true;
+}
+
+void WindowDevice::take_pad_repeats() {
+    std::vector<InputKey> keys;
+    pads_->repeat_due(now_us(), keys);
+    append_pad_keys(keys);
+}
+
+void WindowDevice::append_pad_keys(const std::vector<InputKey>& keys) {
+    for (const InputKey& key : keys)
+        for (int i = 0; i < key.count; ++i) keys_.push_back(ArrivedCode{key.codes[i], key.repeat});
+}
+
 void WindowDevice::save_screenshot() {
     // The picture as it shows now, in the current folder.
     tell_in_title(screenshot_message(kroupel::save_screenshot(picture_, ".")));
@@ -347,6 +370,10 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
             timeout_us = time_us >= 0 ? time_us - now : -1;
             std::int64_t blink_us = changes_.next_change_us(now);
             if (blink_us >= 0 && (timeout_us < 0 || blink_us - now < timeout_us)) timeout_us = blink_us - now;
+            // A held pad direction repeats at its own time.
+            std::int64_t pad_us = pads_->next_repeat_us();
+            if (pad_us >= 0 && (timeout_us < 0 || pad_us - now < timeout_us))
+                timeout_us = std::max<std::int64_t>(0, pad_us - now);
         }
         if (std::int64_t chore = next_chore_us(); chore >= 0) {
             std::int64_t until_chore = std::max<std::int64_t>(0, chore - monotonic_us());
@@ -354,7 +381,10 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
         }
         SDL_Event event;
         bool got = false;
-        if (timeout_us < 0) {
+        if (pads_->any() && x_connection_ >= 0) {
+            // The next turn of the loop lets SDL read the pads and the keys.
+            wait_for_x_connection(x_connection_, timeout_us < 0 ? PAD_READ_US : std::min(timeout_us, PAD_READ_US));
+        } else if (timeout_us < 0) {
             got = SDL_WaitEvent(&event) != 0;
         } else if (timeout_us >= 1000) {
             got = SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(timeout_us / 1000, INT_MAX))) != 0;
@@ -374,6 +404,7 @@ void WindowDevice::tone_stop(std::int64_t at_us) { speaker_->tone_stop(at_us); }
 LocalTime WindowDevice::local_time() { return local_time_now(); }
 
 void WindowDevice::end_program(int code) {
+    pads_.reset();
     speaker_.reset();
     close_window();
     std::exit(code);

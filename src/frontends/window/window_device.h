@@ -25,6 +25,7 @@
 #include "frontends/picture/picture_changes.h"
 #include "frontends/picture/picture_fit.h"
 #include "frontends/window/window_painter.h"
+#include "frontends/window/window_pads.h"
 
 namespace kroupel {
 
@@ -85,6 +86,10 @@ private:
     void save_screenshot();
     void tell_in_title(const std::string& message);
     void close_window();
+    // The game controllers' keys: their events, and the repeats that are due.
+    bool take_pad_event(const SDL_Event& event);
+    void take_pad_repeats();
+    void append_pad_keys(const std::vector<InputKey>& keys);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowPainter> painter_;
@@ -105,6 +110,8 @@ private:
     std::int64_t opened_at_us_ = 0;            // machine's clock
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
+    std::unique_ptr<WindowPads> pads_;
+    int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in
 };
 
 }  // namespace kroupel

@@ -1,0 +1,342 @@
+// The page on a phone and with a gamepad, in Debian's chromium: a phone's
+// viewport with touch, where a tap starts the page, swipes steer the
+// creature, the on-screen keys answer the quit box and the phone's keyboard
+// types the initials into the table; and a page with a fake gamepad
+// (navigator.getGamepads replaced before the page loads) that steers the
+// menu, and is read only while it is connected.
+//
+// Usage: node page_touch_test.cjs PAGE_FOLDER NODE_MODULES
+"use strict";
+
+const { servePage, launchChromium } = require("./page_session.cjs");
+const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown } =
+  require("./page_screen.cjs");
+const { pathToFood } = require("./food_route.cjs");
+
+const [pageFolder, modulesFolder] = process.argv.slice(2);
+const failures = [];
+
+function check(condition, message) {
+  if (condition) return;
+  failures.push(message);
+  console.log(`FAIL: ${message}`);
+}
+
+const titleShown = s => textAt(s, 30, 25, 26) === "Stiskni libovolnou klávesu";
+const quitBoxShown = s => textAt(s, 30, 22, 13) === "Jsi si jist ?";
+const MENU_COLUMNS = [1, 14, 36, 53, 72];
+
+// The menu item shown highlighted (1..5), or 0.
+function highlighted(screen) {
+  for (let i = 0; i < MENU_COLUMNS.length; ++i)
+    if (screen.cells[((13 - 1) * 80 + MENU_COLUMNS[i] - 1) * 2 + 1] === 0x70) return i + 1;
+  return 0;
+}
+
+async function shown(page, selector) {
+  return page.evaluate(s => getComputedStyle(document.querySelector(s)).display !== "none", selector);
+}
+
+// Where the picture stands on the page, in CSS pixels: sharp, the shown
+// canvas covers the picture's area and holds the picture at its placement;
+// smoothed, the canvas is the picture.
+function pictureBox(page) {
+  return page.evaluate(() => {
+    const r = document.getElementById("shown").getBoundingClientRect();
+    const place = kroupelPage.page.placement;
+    if (!place || place.smooth) return { x: r.x, y: r.y, width: r.width, height: r.height };
+    return { x: r.x + place.x / place.ratio, y: r.y + place.y / place.ratio,
+             width: place.width / place.ratio, height: place.height / place.ratio };
+  });
+}
+
+// The picture at a whole multiple of 720x400 in device pixels, sharp, its
+// canvas shown one for one.
+async function checkSharp(page, what, prescale) {
+  const place = await page.evaluate(() => kroupelPage.page.placement);
+  const shown = await page.evaluate(() => {
+    const canvas = document.getElementById("shown");
+    const r = canvas.getBoundingClientRect();
+    return { width: r.width, height: r.height, pixelsWide: canvas.width, pixelsHigh: canvas.height };
+  });
+  check(place && !place.smooth && place.prescale === prescale &&
+        place.width === 720 * prescale && place.height === 400 * prescale &&
+        Math.round(shown.width * place.ratio) === shown.pixelsWide &&
+        Math.round(shown.height * place.ratio) === shown.pixelsHigh,
+        `${what}: the picture is not a sharp ${prescale}x: ${JSON.stringify(place)}, shown ${JSON.stringify(shown)}`);
+}
+
+// Turns the phone: the viewport's width and height swap, and the page has
+// placed the picture anew for it.
+async function turnPhone(page, width, height) {
+  const before = await page.evaluate(() => JSON.stringify(kroupelPage.page.placement));
+  await page.setViewportSize({ width, height });
+  await page.waitForFunction(([w, h, b]) => innerWidth === w && innerHeight === h &&
+                               JSON.stringify(kroupelPage.page.placement) !== b, [width, height, before]);
+}
+
+async function tapKey(page, key) {
+  const box = await page.locator(`#touch-keys button[data-key="${key}"]`).boundingBox();
+  if (!box) throw new Error(`the on-screen key ${key} does not show`);
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// A finger put down in the middle of the picture and moved 120 CSS pixels
+// the arrow's way in small steps, then lifted.
+async function swipe(cdp, page, arrow) {
+  const r = await pictureBox(page);
+  const box = { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  const [dx, dy] = { ArrowUp: [0, -1], ArrowDown: [0, 1], ArrowLeft: [-1, 0], ArrowRight: [1, 0] }[arrow];
+  const point = i => [{ x: box.x + dx * i * 12, y: box.y + dy * i * 12, id: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(0) });
+  for (let i = 1; i <= 10; ++i)
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: point(i) });
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+}
+
+function watchErrors(page, errors) {
+  page.on("pageerror", error => errors.push(`page error: ${error}`));
+  page.on("console", message => {
+    if (message.type() === "error" || message.type() === "warning") errors.push(`console: ${message.text()}`);
+  });
+}
+
+async function phone(browser, url, errors) {
+  const context = await browser.newContext({
+    viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
+  });
+  const page = await context.newPage();
+  watchErrors(page, errors);
+  const cdp = await context.newCDPSession(page);
+  await page.goto(url);
+  await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
+  check(!(await shown(page, "#touch-keys")), "the on-screen keys show before a touch");
+
+  // The tap starts the page and lets it sound, and is not the program's.
+  const canvas = await pictureBox(page);
+  await page.touchscreen.tap(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+  await waitForScreen(page, "the title's prompt", titleShown);
+  check((await page.evaluate(() => kroupelPage.audioState())) !== "none", "the tap did not start the sound");
+  await page.waitForTimeout(600);
+  check(titleShown(await readScreen(page)), "the starting tap went on to the title");
+  check(await shown(page, "#touch-keys"), "no on-screen keys after a touch");
+  check(!(await shown(page, "#text-entry")), "the text field shows before the program asks for text");
+  const keys = await page.locator("#touch-keys").boundingBox();
+  const picture = await pictureBox(page);
+  check(picture.y + picture.height <= keys.y, `the picture (to ${picture.y + picture.height}) runs under the keys (from ${keys.y})`);
+  const small = await page.evaluate(() => Array.from(document.querySelectorAll("#touch-keys button"))
+    .filter(b => b.getBoundingClientRect().width < 44 || b.getBoundingClientRect().height < 44).length);
+  check(small === 0, `${small} on-screen keys smaller than a finger`);
+  // Upright, 1170 device pixels wide: the picture at 1x, no more fits.
+  await checkSharp(page, "upright", 1);
+
+  await tapKey(page, "Enter");
+  await waitForScreen(page, "the menu", menuShown);
+  await tapKey(page, "Enter");
+  let screen = await waitForScreen(page, "the board", boardShown);
+  const route = pathToFood(screen);
+  if (!route) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
+  // One key per swipe, however many moves the finger makes.
+  await swipe(cdp, page, route.first);
+  await waitForScreen(page, "the head at the turn",
+                      s => charAt(s, route.turn.column, route.turn.row) === "#".charCodeAt(0), 30000);
+  await swipe(cdp, page, route.second);
+  const given = await page.evaluate(() => kroupelTouch.swipeKeys());
+  check(given === 2, `two swipes gave ${given} keys`);
+  screen = await waitForScreen(page, "a food eaten", s => textAt(s, 67, 2, 4) === "0001" || !boardShown(s), 30000);
+  check(textAt(screen, 67, 2, 4) === "0001", `the score after one food: ${rowText(screen, 2)}`);
+
+  // The initials: the phone's keyboard types into the field.
+  await waitForScreen(page, "the initials prompt", s => textAt(s, 22, 13, 16) === "Tvoje inicialy ?");
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "typed-text");
+  check(await shown(page, "#text-entry"), "no text field while the program asks for the initials");
+  check(!(await shown(page, "#touch-keys")), "the on-screen keys show under the phone's keyboard");
+  await page.keyboard.type("XYW");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("Z");
+  await waitForScreen(page, "the typed initials", s => textAt(s, 39, 13, 3) === "XYZ");
+  // What the initials refuse (a letter outside ASCII, letters past ten)
+  // leaves the field too, so Backspace takes what the picture shows.
+  const fieldHolds = text => page.waitForFunction(t => document.getElementById("typed-text").value === t, text)
+    .catch(async () => {
+      const value = await page.evaluate(() => document.getElementById("typed-text").value);
+      throw new Error(`the field holds ${JSON.stringify(value)}, not ${JSON.stringify(text)}`);
+    });
+  await page.keyboard.type("Á");
+  await page.keyboard.type("ABCDEFGH");
+  await waitForScreen(page, "ten initials", s => textAt(s, 39, 13, 11) === "XYZABCDEFG ");
+  await fieldHolds("XYZABCDEFG");
+  for (let i = 0; i < 7; ++i) await page.keyboard.press("Backspace");
+  await waitForScreen(page, "the initials cut back", s => textAt(s, 39, 13, 11) === "XYZ        ");
+  await fieldHolds("XYZ");
+  const field = await page.locator("#text-entry").boundingBox();
+  const aboveField = await pictureBox(page);
+  check(aboveField.y + aboveField.height <= field.y, "upright, the picture runs under the text field");
+
+  // Turned on its side while typing: the field across the top, the picture
+  // below it at 2x, and the phone's keyboard still up.
+  await turnPhone(page, 844, 390);
+  check(await shown(page, "#text-entry"), "no text field after the phone was turned");
+  check((await page.evaluate(() => document.activeElement && document.activeElement.id)) === "typed-text",
+        "the field lost the focus when the phone was turned");
+  const sideField = await page.locator("#text-entry").boundingBox();
+  const belowField = await pictureBox(page);
+  check(sideField.y + sideField.height <= belowField.y + 0.01 && belowField.y + belowField.height <= 390.01,
+        `on its side the picture (${belowField.y} to ${belowField.y + belowField.height}) is not below the field (to ${sideField.y + sideField.height})`);
+  await checkSharp(page, "on its side, typing", 2);
+  await page.keyboard.press("Enter");
+  screen = await waitForScreen(page, "the table", s => textAt(s, 26, 24, 33) === "Stiskni cokoli pro návrat do menu");
+  const table = Array.from({ length: 25 }, (_, i) => rowText(screen, i + 1)).join("\n");
+  check(/XYZ\s.*0001/.test(table), `the table holds XYZ with 0001:\n${table}`);
+  check(!(await shown(page, "#text-entry")), "the text field stays after the initials");
+  check((await page.evaluate(() => document.activeElement && document.activeElement.id)) !== "typed-text",
+        "the field keeps the focus (and the phone its keyboard) after the initials");
+
+  // On its side the keys stand beside the picture, which stays a sharp 2x.
+  check(await shown(page, "#touch-keys"), "no on-screen keys on its side");
+  const sideKeys = await page.locator("#touch-keys").boundingBox();
+  const besideKeys = await pictureBox(page);
+  check(besideKeys.x + besideKeys.width <= sideKeys.x + 0.01,
+        `on its side the picture (to ${besideKeys.x + besideKeys.width}) runs under the keys (from ${sideKeys.x})`);
+  await checkSharp(page, "on its side", 2);
+
+  // The quit box by the on-screen keys, on its side: N declines, A quits.
+  await tapKey(page, "Escape");
+  await waitForScreen(page, "the menu again", menuShown);
+  await tapKey(page, "ArrowLeft");
+  await tapKey(page, "Enter");
+  await waitForScreen(page, "the quit box", quitBoxShown);
+  await tapKey(page, "Enter");
+  await tapKey(page, "Y");
+  await page.waitForTimeout(300);
+  check(quitBoxShown(await readScreen(page)), "Enter or Y answered the Czech quit box");
+  await tapKey(page, "N");
+  await waitForScreen(page, "the menu after N", menuShown);
+  await tapKey(page, "ArrowLeft");
+  await tapKey(page, "Enter");
+  await waitForScreen(page, "the quit box again", quitBoxShown);
+  await tapKey(page, "A");
+  await page.waitForFunction(() => kroupelPage.page.exitCode !== null, null, { timeout: 20000 });
+  check((await page.evaluate(() => kroupelPage.page.exitCode)) === 0, "the program did not end with 0 after A");
+  await context.close();
+}
+
+// navigator.getGamepads gives what window.fakePad holds.
+function fakeGamepads() {
+  window.fakePad = { connected: false, buttons: new Array(17).fill(false), axes: [0, 0, 0, 0] };
+  window.padReads = 0;
+  Object.defineProperty(navigator, "getGamepads", {
+    configurable: true,
+    value: () => {
+      ++window.padReads;
+      const pad = window.fakePad;
+      if (!pad.connected) return [null, null, null, null];
+      return [{ index: 0, id: "fake pad", connected: true, mapping: "standard", timestamp: performance.now(),
+                buttons: pad.buttons.map(pressed => ({ pressed, touched: pressed, value: pressed ? 1 : 0 })),
+                axes: pad.axes.slice() }, null, null, null];
+    },
+  });
+}
+
+async function gamepad(browser, url, errors) {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  await context.addInitScript(fakeGamepads);
+  const page = await context.newPage();
+  watchErrors(page, errors);
+  await page.goto(url);
+  await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
+  // A click starts the page as a tap does, and shows no touch controls.
+  const canvas = await pictureBox(page);
+  await page.mouse.click(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
+  await waitForScreen(page, "the title's prompt", titleShown);
+  check((await page.evaluate(() => kroupelPage.audioState())) !== "none", "the click did not start the sound");
+  await page.waitForTimeout(600);
+  check(titleShown(await readScreen(page)), "the starting click went on to the title");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "the menu", menuShown);
+
+  // No pad: the page reads none, frame after frame.
+  const readsBefore = await page.evaluate(() => window.padReads);
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.padReads)) === readsBefore, "the page reads the pads with none connected");
+
+  await page.evaluate(() => {
+    fakePad.connected = true;
+    dispatchEvent(new Event("gamepadconnected"));
+  });
+  const setPad = (buttons, axes = [0, 0]) => page.evaluate(([b, a]) => {
+    fakePad.buttons = fakePad.buttons.map((_, i) => b.includes(i));
+    fakePad.axes = [a[0], a[1], 0, 0];
+  }, [buttons, axes]);
+  check(!(await shown(page, "#touch-keys")), "on-screen keys on a page used by mouse and keyboard");
+  const menuAt = item => waitForScreen(page, `menu item ${item}`, s => menuShown(s) && highlighted(s) === item);
+
+  await setPad([15]);  // d-pad right
+  await menuAt(2);
+  await setPad([]);
+  await setPad([], [-0.9, 0.1]);  // the stick left
+  await menuAt(1);
+  await setPad([], [-0.2, 0]);    // let go
+  await page.waitForTimeout(700);
+  check(highlighted(await readScreen(page)) === 1, "the stick let go moved the menu on");
+  // Held, the stick repeats as a held key does: on past item 4 in time.
+  await setPad([], [0.95, 0]);
+  await menuAt(2);
+  await menuAt(4);
+  await setPad([]);
+  await page.waitForTimeout(400);
+  const after = highlighted(await readScreen(page));
+  await page.waitForTimeout(500);
+  check(highlighted(await readScreen(page)) === after, "the menu moves on after the stick was let go");
+  // To KONEC and into the quit box with A; B, X, Y and Start answer nothing there.
+  while (highlighted(await readScreen(page)) !== 5) {
+    await setPad([15]);
+    await page.waitForTimeout(50);
+    await setPad([]);
+    await page.waitForTimeout(50);
+  }
+  await setPad([0]);
+  await waitForScreen(page, "the quit box", quitBoxShown);
+  for (const button of [[], [1], [], [2], [3], [], [9], []]) {
+    await setPad(button);
+    await page.waitForTimeout(60);
+  }
+  check(quitBoxShown(await readScreen(page)), "a pad's button answered the quit box");
+  await page.keyboard.press("n");
+  await waitForScreen(page, "the menu after n", menuShown);
+
+  // Unplugged: the page stops reading.
+  await page.evaluate(() => {
+    fakePad.connected = false;
+    const event = new Event("gamepaddisconnected");
+    event.gamepad = { index: 0 };
+    dispatchEvent(event);
+  });
+  await page.waitForTimeout(100);
+  const readsGone = await page.evaluate(() => window.padReads);
+  await page.waitForTimeout(300);
+  check((await page.evaluate(() => window.padReads)) === readsGone, "the page reads the pads after the last one went");
+  await context.close();
+}
+
+(async () => {
+  const server = await servePage(pageFolder);
+  const browser = await launchChromium(modulesFolder);
+  const errors = [];
+  try {
+    await phone(browser, server.url, errors);
+    await gamepad(browser, server.url, errors);
+  } catch (error) {
+    failures.push(String(error && error.stack || error));
+    console.log(`FAIL: ${error && error.stack || error}`);
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  for (const error of errors) check(false, error);
+  if (failures.length) {
+    console.log(`${failures.length} failure(s)`);
+    process.exit(1);
+  }
+  console.log("touch and gamepad on the page: ok");
+})();
