@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "frontends/audio/square_wave.h"
 
@@ -104,15 +102,6 @@ std::vector<RecordedTone> find_recorded_tones(std::span<const std::int16_t> samp
         }
     }
     return tones;
-}
-
-std::vector<std::int16_t> read_disk_recording(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | (std::uint8_t(bytes[2 * i + 1]) << 8));
-    return samples;
 }
 
 }  // namespace kroupel::testing

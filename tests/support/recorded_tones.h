@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string>
 #include <vector>
 
 namespace kroupel::testing {
@@ -19,10 +18,6 @@ struct RecordedTone {
     double hz;
     double length_frames() const { return end_frame - start_frame; }
 };
-
-// The samples SDL's disk driver wrote: little-endian 16-bit mono, as the
-// speaker asks for on this machine.
-std::vector<std::int16_t> read_disk_recording(const std::string& path);
 
 std::vector<RecordedTone> find_recorded_tones(std::span<const std::int16_t> samples,
                                               int sample_rate);

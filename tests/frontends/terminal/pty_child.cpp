@@ -69,6 +69,7 @@ void prepare_program(const PtyOptions& options) {
     }
     for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGTSTP, SIGTTOU, SIGTTIN, SIGPIPE})
         signal(sig, SIG_DFL);
+    if (options.nonblocking) fcntl(STDOUT_FILENO, F_SETFL, fcntl(STDOUT_FILENO, F_GETFL) | O_NONBLOCK);
 }
 
 }  // namespace
@@ -265,7 +266,7 @@ std::optional<int> PtyChild::wait_exit_unread(int timeout_ms) {
     return status_;
 }
 
-bool PtyChild::wait_stopped(int timeout_ms) {
+bool PtyChild::wait_stopped(int timeout_ms, bool read_output) {
     auto start = std::chrono::steady_clock::now();
     for (;;) {
         std::ifstream stat("/proc/" + std::to_string(program_) + "/stat");
@@ -274,7 +275,8 @@ bool PtyChild::wait_stopped(int timeout_ms) {
         if (paren != std::string::npos && paren + 2 < text.size() && text[paren + 2] == 'T')
             return true;
         if (milliseconds_since(start) >= timeout_ms) return false;
-        pump(2);
+        if (read_output) pump(2);
+        else poll(nullptr, 0, 2);
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "frontends/audio/square_wave.h"
 #include "frontends/terminal/pty_child.h"
+#include "support/game_sound_recording.h"
 #include "support/recorded_tones.h"
 
 namespace kroupel {
@@ -587,7 +588,7 @@ TEST(TerminalDevice, AStopWhileOutputIsStuckSuspendsAtOnce) {
 TEST(TerminalDevice, AToneDoesNotSoundOnWhileOutputIsStuck) {
     std::string recording = ::testing::TempDir() + "terminal_tone_" + std::to_string(getpid()) + ".raw";
     PtyOptions options = probe_options();
-    options.environment = {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + recording};
+    options.environment = testing::disk_sound_environment(recording);
     double held_ms = 0;
     {
         Probe probe(options);
@@ -607,7 +608,7 @@ TEST(TerminalDevice, AToneDoesNotSoundOnWhileOutputIsStuck) {
         ASSERT_TRUE(probe.child.wait_exit(2000));
     }
     std::vector<testing::RecordedTone> found =
-        testing::find_recorded_tones(testing::read_disk_recording(recording), SAMPLE_RATE);
+        testing::find_recorded_tones(testing::read_sound_recording(recording), SAMPLE_RATE);
     std::remove(recording.c_str());
     ASSERT_FALSE(found.empty()) << "no tone recorded";
     double heard_ms = 0;
