@@ -9,7 +9,9 @@
 # make web    builds the page into build/page/ and copies it to build-web/
 #             (index.html, kroupel.js, kroupel.wasm)
 # make serve-web  serves build-web/ on 127.0.0.1 (WEB_PORT, 8000)
-# make deb    builds the Debian package build/kroupel_VERSION_ARCH.deb
+# make deb    builds the Debian source and binary packages from debian/ into
+#             build/deb/ and checks them with lintian (DEB_BUILD_OPTIONS=nocheck:
+#             without the tests)
 # Each target first installs the Debian packages it needs when they are missing.
 #
 # Every target configures the options it needs on each run: the cache of a
@@ -77,9 +79,8 @@ serve-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
 
 deb:
-	@tools/install-deps build package
-	@$(call configure,default,OFF)
-	@cmake --build --preset default --target package
+	@tools/install-deps build test package
+	@tools/build-deb
 
 clean:
 	rm -rf build build-sanitize build-clang build-web
