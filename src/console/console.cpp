@@ -170,6 +170,19 @@ std::uint16_t Console::random_below(std::uint16_t n) {
     return static_cast<std::uint16_t>((random_seed_ >> 16) % n);
 }
 
+// The date, the time of day to the hundredth and the program's clock to the
+// microsecond, mixed so that runs a moment apart start far apart.
+void Console::seed_random_from_clock() {
+    LocalTime t = device_.local_time();
+    std::uint64_t reading = static_cast<std::uint64_t>(device_.now_us());
+    for (int part : {t.year, t.month, t.day, t.hour, t.minute, t.second, t.hundredths})
+        reading = reading * 131 + static_cast<std::uint64_t>(part);
+    reading ^= reading >> 33;
+    reading *= 0xFF51AFD7ED558CCDull;
+    reading ^= reading >> 33;
+    random_seed_ = static_cast<std::uint32_t>(reading >> 32);
+}
+
 void Console::exit_program(int code) {
     present();
     device_.end_program(code);

@@ -48,9 +48,11 @@ public:
     void get_date(int& year, int& month, int& day, int& weekday);
     void get_time(int& hour, int& minute, int& second, int& hundredths);
 
-    // Random source: the same sequence in every run.
+    // Random source: the same sequence in every run, from seed 0, unless
+    // seeded from the clock at start-up.
     std::uint16_t random_below(std::uint16_t n);
     std::uint32_t random_seed() const { return random_seed_; }
+    void seed_random_from_clock();
 
     [[noreturn]] void exit_program(int code);
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "console/board_glyphs.h"
-#include "console/cp437.h"
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
 #include "console/two_digits.h"
 #include "game/playfield.h"
 #include "scores/high_score_ranking.h"
 #include "scores/results_screen.h"
+#include "texts/texts.h"
 
 namespace kroupel {
 
@@ -113,17 +113,18 @@ void one_pass(Console& console, const Settings& settings, Game& game, std::uint1
         release_tail_segment(game.body);
     }
 
+    const Texts& texts = texts_for(settings.language);
     console.set_text_color(MESSAGE_COLOR);
     if (game.cell == BODY_GLYPH) {
-        write_at(console, 30, 1, "SEBE SAM NESEZERU !!!!"_cp);
+        write_at(console, 30, 1, texts.death_by_body);
         game.dead = true;
     }
     if (game.cell == POISON_GLYPH) {
-        write_at(console, 20, 1, "PRAVE JSEM SEZRAL JED...   UMIRAM !!!!"_cp);
+        write_at(console, 20, 1, texts.death_by_poison);
         game.dead = true;
     }
     if (game.cell == WALL_GLYPH) {
-        write_at(console, 30, 1, "NARAZIL JSEM...  UMIRAM !!!!"_cp);
+        write_at(console, 30, 1, texts.death_by_wall);
         game.dead = true;
     }
     console.set_text_color(CREATURE_COLOR);
@@ -139,7 +140,7 @@ void one_pass(Console& console, const Settings& settings, Game& game, std::uint1
             place_food(console);
         } else {
             console.set_text_color(MESSAGE_COLOR);
-            write_at(console, 20, 1, "SEZRAL JSEM VSE...  VYHRAL JSEM !!!!"_cp);
+            write_at(console, 20, 1, texts.field_eaten);
             console.set_text_color(CREATURE_COLOR);
             game.board_full = true;
         }

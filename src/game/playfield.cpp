@@ -3,6 +3,7 @@
 #include "console/board_glyphs.h"
 #include "console/cp437.h"
 #include "console/shared_routines.h"
+#include "texts/texts.h"
 
 namespace kroupel {
 
@@ -30,16 +31,17 @@ void draw_playfield(Console& console, const Settings& settings) {
     console.move_cursor(START_COLUMN, START_ROW);
     console.write_char(HEAD_GLYPH);
 
+    const Texts& texts = texts_for(settings.language);
     console.move_cursor(5, 25);
-    console.write_text("Ovládání: "_cp);
+    console.write_text(texts.status_steering);
     console.set_text_color(LABEL_COLOR);
     console.write_text(settings.control_label);
     console.set_text_color(CREATURE_COLOR);
-    console.write_text("        Zvuk:"_cp);
+    console.write_text(texts.status_sound);
     console.set_text_color(LABEL_COLOR);
     console.write_text(settings.sound_label);
     console.set_text_color(CREATURE_COLOR);
-    console.write_text("        Konec: "_cp);
+    console.write_text(texts.status_quit);
     console.set_text_color(LABEL_COLOR);
     console.write_text("ESC"_cp);
 
@@ -53,7 +55,8 @@ void draw_playfield(Console& console, const Settings& settings) {
 
     console.set_text_color(CREATURE_COLOR);
     console.move_cursor(60, 2);
-    console.write_text("SKORE: 0000"_cp);
+    console.write_text(texts.score_label);
+    console.write_text("0000");
 }
 
 FieldCell pick_free_cell(Console& console) {

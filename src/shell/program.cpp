@@ -11,6 +11,8 @@
 #include "shell/quit_confirmation.h"
 #include "shell/settings_screen.h"
 #include "shell/title_sequence.h"
+#include "store/kept_data.h"
+#include "texts/texts.h"
 #include "widgets/menu_bar.h"
 
 namespace kroupel {
@@ -25,15 +27,12 @@ void set_defaults(RunState& state) {
     set_sound_off(state.settings, false);
     state.quit_confirmed = false;
     state.settings.menu_attribute = GREEN_ON_BLACK;
-    state.menu_items[1] = "HRA";
-    state.menu_items[2] = "ZMENA KLAVES";
-    state.menu_items[3] = "TABULKA";
-    state.menu_items[4] = "INSTRUKCE";
-    state.menu_items[5] = "KONEC";
+    const Texts& texts = texts_for(state.settings.language);
+    for (int slot = 1; slot <= 5; ++slot) state.menu_items[slot] = texts.menu_items[slot - 1];
     state.menu_items[6] = "";
 }
 
-void draw_main_menu(Console& console) {
+void draw_main_menu(Console& console, const Texts& texts) {
     console.clear_screen();
     console.set_text_attribute(GREEN_ON_BLACK);
     console.set_text_color(15);
@@ -47,7 +46,7 @@ void draw_main_menu(Console& console) {
     }
     console.set_text_color(11);
     console.move_cursor(31, 4);
-    console.write_text("Kroupel TOBLI - menu :");
+    console.write_text(texts.menu_heading);
     console.move_cursor(33, 25);
     console.write_text(MAKERS_NOTICE);
 }
@@ -55,8 +54,14 @@ void draw_main_menu(Console& console) {
 void run_chosen_screen(Console& console, RunState& state) {
     switch (state.menu_selection) {
         case 1: play_game(console, state, state.last_score); break;
-        case 2: settings_screen(console, state.settings); break;
+        case 2: {
+            Settings before = state.settings;
+            settings_screen(console, state.settings);
+            keep_changed_settings(state, before);
+            break;
+        }
         case 3:
+            read_kept_table(state);  // with what another copy of the game kept meanwhile
             state.from_game = false;
             results_screen(console, state, state.from_game, state.last_score);
             break;
@@ -69,12 +74,15 @@ void run_chosen_screen(Console& console, RunState& state) {
 }  // namespace
 
 void run_program(Console& console, RunState& state) {
+    if (state.random_fields) console.seed_random_from_clock();
     reset_high_score_table(console, state.high_scores);
-    title_sequence(console);
+    read_kept_table(state);
+    title_sequence(console, texts_for(state.settings.language));
     set_defaults(state);
+    read_kept_settings(state);
 
     do {
-        draw_main_menu(console);
+        draw_main_menu(console, texts_for(state.settings.language));
         // The key that ended the title or the last screen must not reach the bar.
         flush_keyboard(console);
         // ESC runs the highlighted item as Enter does: whether it was accepted

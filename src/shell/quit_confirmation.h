@@ -6,7 +6,8 @@
 
 namespace kroupel {
 
-// Sets quit_confirmed when the answer is A; N leaves it as it was.
+// Sets quit_confirmed when the answer is yes (A in Czech, Y in English);
+// no (N) leaves it as it was.
 void confirm_quit(Console& console, RunState& state);
 
 }  // namespace kroupel

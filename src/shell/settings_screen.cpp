@@ -6,6 +6,7 @@
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
 #include "console/text_attribute.h"
+#include "texts/texts.h"
 
 namespace kroupel {
 
@@ -19,7 +20,7 @@ constexpr std::uint8_t SOUND_LINE = 2;
 void draw_steering_line(Console& console, const Settings& settings, TextAttribute attribute) {
     console.set_text_attribute(attribute);
     console.move_cursor(20, 20);
-    ShortString<25> line("Ovladani: "_cp);
+    ShortString<25> line(texts_for(settings.language).steering_caption);
     line.append(settings.control_label.view());
     console.write_text(line);
 }
@@ -27,7 +28,7 @@ void draw_steering_line(Console& console, const Settings& settings, TextAttribut
 void draw_sound_line(Console& console, const Settings& settings, TextAttribute attribute) {
     console.set_text_attribute(attribute);
     console.move_cursor(20, 21);
-    ShortString<25> line("Zvuk    : "_cp);
+    ShortString<25> line(texts_for(settings.language).sound_caption);
     line.append(settings.sound_label.view());
     console.write_text(line);
 }
@@ -54,7 +55,7 @@ void click(Console& console, const Settings& settings) {
     }
 }
 
-void draw_box(Console& console) {
+void draw_box(Console& console, const Texts& texts) {
     console.move_cursor(18, 17);
     console.write_text("╔═══════════════════════════╗"_cp);
     console.move_cursor(18, 24);
@@ -64,16 +65,16 @@ void draw_box(Console& console) {
         console.write_text("║                           ║"_cp);
     }
     console.move_cursor(20, 18);
-    console.write_text("Zmena  ovladani  programu"_cp);
+    console.write_text(texts.settings_heading);
     console.move_cursor(20, 23);
-    console.write_text("Navrat do menu :      ESC"_cp);
+    console.write_text(texts.settings_back);
 }
 
 }  // namespace
 
 void settings_screen(Console& console, Settings& settings) {
     std::uint8_t selected = STEERING_LINE;
-    draw_box(console);
+    draw_box(console, texts_for(settings.language));
     draw_setting_lines(console, settings, selected);
     flush_keyboard(console);
 

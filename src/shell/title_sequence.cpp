@@ -33,13 +33,13 @@ void draw_slide_step(Console& console, int k) {
 
 }  // namespace
 
-void title_sequence(Console& console) {
+void title_sequence(Console& console, const Texts& texts) {
     console.clear_screen();
     console.set_text_attribute(GREEN_ON_BLACK);
     set_cursor_shape(console, CURSOR_HIDDEN);
     console.set_text_color(15);
     console.move_cursor(32, 6);
-    console.write_text("MELDANIX uvádí hru:"_cp);
+    console.write_text(texts.presenter);
     console.set_text_color(10);
     console.move_cursor(32, 5);
     console.write_text("*******************"_cp);
@@ -58,10 +58,10 @@ void title_sequence(Console& console) {
     }
 
     console.move_cursor(37, 19);
-    console.write_text("Verze 1. 1."_cp);
+    console.write_text(texts.version);
     console.set_text_color(143);
     console.move_cursor(30, 25);
-    console.write_text("Stiskni libovolnou klávesu"_cp);
+    console.write_text(texts.title_prompt);
     console.set_text_color(10);
     play_melody_until_key(console);
 }

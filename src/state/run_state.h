@@ -1,5 +1,6 @@
 // The state that lives for the whole run of the program, handed to every
-// screen together with the console. Nothing here is saved.
+// screen together with the console. The store, when there is one, keeps
+// the table and the settings between runs.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 #include "state/settings.h"
 
 namespace kroupel {
+
+class Store;
 
 struct HighScoreEntry {
     ShortString<10> name;
@@ -40,8 +43,12 @@ struct RunState {
     std::uint16_t last_score = 0;
     bool from_game = false;  // the results screen follows a game
     bool quit_confirmed = false;
+    // The fields start from a seed taken from the clock (--random), not from
+    // the original's fixed one; a choice of the run, never kept.
+    bool random_fields = false;
     ShortString<255> end_time;
     TypewriterInputs typewriter;
+    Store* store = nullptr;  // none: nothing is read or kept, as in the original
 };
 
 }  // namespace kroupel

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
 #include "console/short_string.h"
 #include "console/text_attribute.h"
 
@@ -22,20 +21,11 @@ struct Settings {
     Language language = Language::czech;
 };
 
-inline constexpr auto ARROW_KEYS_LABEL = "Kurzorove sipky"_cp;
-inline constexpr auto LETTER_KEYS_LABEL = "        Z,X,L,P"_cp;
-inline constexpr auto SOUND_ON_LABEL = "         Zapnut"_cp;
-inline constexpr auto SOUND_OFF_LABEL = "         Vypnut"_cp;
-
-// Each flag is only ever set together with its label.
-inline void set_letter_keys(Settings& settings, bool letter_keys) {
-    settings.letter_keys = letter_keys;
-    settings.control_label = letter_keys ? LETTER_KEYS_LABEL.view() : ARROW_KEYS_LABEL.view();
-}
-
-inline void set_sound_off(Settings& settings, bool sound_off) {
-    settings.sound_off = sound_off;
-    settings.sound_label = sound_off ? SOUND_OFF_LABEL.view() : SOUND_ON_LABEL.view();
-}
+// Each flag is only ever set together with its label, in the settings'
+// language.
+void set_letter_keys(Settings& settings, bool letter_keys);
+void set_sound_off(Settings& settings, bool sound_off);
+// The language of the texts; the two labels follow it.
+void set_language(Settings& settings, Language language);
 
 }  // namespace kroupel

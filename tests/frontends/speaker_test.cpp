@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -17,8 +23,11 @@
 #include <thread>
 #include <vector>
 
+#include "console/melody.h"
 #include "frontends/audio/square_wave.h"
 #include "support/recorded_tones.h"
+
+extern char** environ;
 
 namespace kroupel {
 namespace {
@@ -171,25 +180,26 @@ TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr
         EXPECT_NEAR(found[i].hz, asked_hz[i], asked_hz[i] * 0.01) << i;
 }
 
-TEST_F(SpeakerOnDisk, AfterASecondOfSilenceTheDeviceSleepsAndAClickStillKeepsItsLength) {
+TEST_F(SpeakerOnDisk, SoonAfterTheLastToneTheDeviceSleepsAndEachClickStillKeepsItsLength) {
     {
         Speaker speaker(program_clock());
         ASSERT_TRUE(wait_until_ready(speaker));
-        // SDL's thread writes 2 KiB every 21 ms while it runs; after a second
-        // of silence it writes nothing more.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1300));
-        long asleep_size = file_size(recording_);
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        EXPECT_EQ(file_size(recording_), asleep_size);
-
+        // SDL's thread writes 2 KiB every 21 ms while it runs; soon after
+        // the last sound it writes nothing more.
         ConsoleClock clock;
-        play(speaker, clock, {{200, 10}, {0, 100}});
-        EXPECT_GT(file_size(recording_), asleep_size);
+        for (int step = 0; step < 3; ++step) {
+            play(speaker, clock, {{400, 10}, {0, 150}});
+            long asleep_size = file_size(recording_);
+            play(speaker, clock, {{-1, 120}});
+            EXPECT_EQ(file_size(recording_), asleep_size) << step;
+        }
     }
     std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_NEAR(found[0].length_frames() * 1000 / SAMPLE_RATE, 10, 0.5);
-    EXPECT_NEAR(found[0].hz, 200, 2);
+    ASSERT_EQ(found.size(), 3u);
+    for (const RecordedTone& tone : found) {
+        EXPECT_NEAR(tone.length_frames() * 1000 / SAMPLE_RATE, 10, 0.5);
+        EXPECT_NEAR(tone.hz, 400, 4);
+    }
 }
 
 TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
@@ -247,6 +257,171 @@ TEST(Speaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
         speaker.tone_start(300, clock_us());
     }
     EXPECT_EQ(stderr_capture.finish(), "");
+}
+
+// A PulseAudio server of the test's own, in a folder of its own, whose one
+// sink writes what it plays into a FIFO at the pace of the system clock; a
+// thread reads the FIFO whole, so the recording holds every sample played,
+// from a stream's first on. The server can be killed and started again on
+// the same socket and FIFO.
+class PrivatePulse {
+public:
+    PrivatePulse() {
+        folder_ = ::testing::TempDir() + "speaker_pulse_" + std::to_string(getpid());
+        std::filesystem::remove_all(folder_);
+        std::filesystem::create_directories(folder_ + "/runtime");
+        fifo_ = folder_ + "/sink.fifo";
+        socket_ = folder_ + "/native";
+        mkfifo(fifo_.c_str(), 0600);
+        // Open for reading without waiting for a writer; kept open across
+        // servers, so that none of them ever sees a closed pipe.
+        reader_fd_ = open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        reader_ = std::thread([this] { read_fifo(); });
+    }
+    ~PrivatePulse() {
+        kill_server(SIGTERM);
+        stop_reading_.store(true);
+        reader_.join();
+        if (reader_fd_ >= 0) close(reader_fd_);
+        std::filesystem::remove_all(folder_);
+    }
+
+    // Starts the server; false when it did not come up (not installed).
+    bool start() {
+        std::vector<std::string> args = {
+            "pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+            "--disallow-exit", "--log-target=file:" + folder_ + "/pulse.log",
+            "--load=module-pipe-sink sink_name=kroupel file=" + fifo_ +
+                " format=s16le rate=48000 channels=1 use_system_clock_for_timing=yes",
+            "--load=module-native-protocol-unix socket=" + socket_ + " auth-anonymous=1"};
+        std::vector<std::string> env_strings = {"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_ + "/runtime",
+                                                "PULSE_RUNTIME_PATH=" + folder_ + "/runtime",
+                                                "PULSE_STATE_PATH=" + folder_ + "/state",
+                                                "PATH=/usr/bin:/bin"};
+        std::vector<char*> argv, env;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (std::string& e : env_strings) env.push_back(e.data());
+        env.push_back(nullptr);
+        std::filesystem::remove(socket_);
+        if (posix_spawnp(&server_, "pulseaudio", nullptr, nullptr, argv.data(), env.data()) != 0) {
+            server_ = -1;
+            return false;
+        }
+        auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!std::filesystem::exists(socket_)) {
+            int status = 0;
+            if (waitpid(server_, &status, WNOHANG) == server_ ||
+                std::chrono::steady_clock::now() > give_up) {
+                server_ = -1;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+    // As a crash does: the server goes at once, its socket file stays.
+    void kill_server(int signal_number = SIGKILL) {
+        if (server_ <= 0) return;
+        kill(server_, signal_number);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+    }
+    std::string address() const { return "unix:" + socket_; }
+    std::vector<std::int16_t> recording() {
+        std::lock_guard lock(mutex_);
+        return samples_;
+    }
+    std::size_t frames() {
+        std::lock_guard lock(mutex_);
+        return samples_.size();
+    }
+
+private:
+    void read_fifo() {
+        std::vector<char> bytes;
+        char buffer[8192];
+        while (!stop_reading_.load()) {
+            pollfd p{reader_fd_, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            ssize_t got = read(reader_fd_, buffer, sizeof buffer);
+            if (got <= 0) continue;
+            bytes.insert(bytes.end(), buffer, buffer + got);
+            std::lock_guard lock(mutex_);
+            while (bytes.size() >= 2) {
+                samples_.push_back(std::int16_t(std::uint8_t(bytes[0]) | (std::uint8_t(bytes[1]) << 8)));
+                bytes.erase(bytes.begin(), bytes.begin() + 2);
+            }
+        }
+    }
+
+    std::string folder_, fifo_, socket_;
+    pid_t server_ = -1;
+    int reader_fd_ = -1;
+    std::thread reader_;
+    std::atomic<bool> stop_reading_{false};
+    std::mutex mutex_;
+    std::vector<std::int16_t> samples_;
+};
+
+TEST(SpeakerThroughASoundServer, PlaysTheTuneExactlyAndComesBackAfterTheServerWasKilled) {
+    PrivatePulse pulse;
+    if (!pulse.start()) GTEST_SKIP() << "no PulseAudio server to run (tools/install-deps test)";
+    unsetenv("SDL_AUDIODRIVER");
+    setenv("PULSE_SERVER", pulse.address().c_str(), 1);
+    // The tune's first notes with their gaps; the server is killed after
+    // the second and started again a moment later.
+    std::vector<Step> tune;
+    for (int note = 1; note <= 14; ++note)
+        tune.insert(tune.end(), {{MELODY_FREQUENCIES[note], MELODY_DURATIONS[note]}, {0, MELODY_GAP_MS}});
+    std::vector<Step> before(tune.begin(), tune.begin() + 4), after(tune.begin() + 4, tune.end());
+    std::int64_t back_after_us = -1;
+    {
+        Speaker speaker(program_clock());
+        ASSERT_TRUE(wait_until_ready(speaker));
+        ConsoleClock clock;
+        play(speaker, clock, before);
+        play(speaker, clock, {{-1, 100}});  // until the server has played them
+        pulse.kill_server();
+        play(speaker, clock, {{-1, 200}});
+        EXPECT_FALSE(speaker.ready());
+        std::int64_t restarted = clock_us();
+        ASSERT_TRUE(pulse.start());
+        clock.last_delay_end_us = clock_us();
+        // The program plays on meanwhile, never held up.
+        std::size_t step = 0;
+        for (; step < after.size() && !speaker.ready(); ++step) play(speaker, clock, {after[step]});
+        back_after_us = clock_us() - restarted;
+        play(speaker, clock, std::vector<Step>(after.begin() + std::ptrdiff_t(step), after.end()));
+        play(speaker, clock, {{-1, 200}});
+        unsetenv("PULSE_SERVER");
+        // The notes still to come once the server was back.
+        after.erase(after.begin(), after.begin() + std::ptrdiff_t(step));
+    }
+    EXPECT_LE(back_after_us, 2'000'000);
+
+    std::vector<RecordedTone> found = find_recorded_tones(pulse.recording(), SAMPLE_RATE);
+    // The two before, and the last ones after (the first after the server
+    // came back may be cut short by its coming back).
+    std::vector<double> lengths_ms, gaps_ms;
+    std::size_t notes_after = 0;
+    for (const Step& s : after)
+        if (s.hz > 0) ++notes_after;
+    ASSERT_GE(found.size(), 2 + notes_after - 1);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(found[i].hz, MELODY_FREQUENCIES[i + 1], 2) << i;
+        EXPECT_NEAR(found[i].length_frames() / 48, MELODY_DURATIONS[i + 1], 1.0) << i;
+    }
+    EXPECT_NEAR((found[1].start_frame - found[0].end_frame) / 48, MELODY_GAP_MS, 1.0);
+    std::size_t first_note = 14 - notes_after + 1;
+    std::size_t from = found.size() - (notes_after - 1);
+    for (std::size_t i = from; i < found.size(); ++i) {
+        std::size_t note = first_note + 1 + (i - from);
+        SCOPED_TRACE(note);
+        EXPECT_NEAR(found[i].hz, MELODY_FREQUENCIES[note], 2);
+        EXPECT_NEAR(found[i].length_frames() / 48, MELODY_DURATIONS[note], 1.0);
+        EXPECT_NEAR((found[i].start_frame - found[i - 1].end_frame) / 48, MELODY_GAP_MS, 1.0);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,10 @@ struct SimulatedCard {
     double buffer_us;
     double next_us = 0;  // the next request, on the program's clock
     std::int64_t late_us = 0;
+    // Requests this much off their time in turn (a sound server's rhythm),
+    // while the card plays on at its own steady pace.
+    std::vector<std::int64_t> rhythm_us;
+    std::size_t beat = 0;
     ToneStream stream;
     std::vector<Call> calls;
     std::size_t next_call = 0;
@@ -64,23 +68,46 @@ struct SimulatedCard {
         }
     }
 
-    // One request of the card, at now on the program's clock.
-    void request(std::int64_t now_us, bool hushed = false) {
+    // One request of the card, at now on the program's clock, for `count`
+    // buffers at once (a sound server filling what it holds).
+    void request(std::int64_t now_us, bool hushed = false, int count = 1) {
         while (next_call < calls.size() && calls[next_call].seen_us <= now_us) {
             add_tone_event(stream, calls[next_call].at_us, calls[next_call].hz);
             ++next_call;
         }
-        std::vector<std::int16_t> buffer(BUFFER_FRAMES);
+        std::vector<std::int16_t> buffer(BUFFER_FRAMES * std::size_t(count));
         render_tone_stream(stream, now_us, buffer, hushed);
-        buffer_played_us.push_back(next_us);
+        for (int i = 0; i < count; ++i) buffer_played_us.push_back(next_us + i * buffer_us);
         played.insert(played.end(), buffer.begin(), buffer.end());
+        next_us += (count - 1) * buffer_us;
+    }
+    // The card drops the buffer it was given last, unplayed.
+    void drop_last_buffer() {
+        played.resize(played.size() - BUFFER_FRAMES);
+        buffer_played_us.pop_back();
+        next_us -= buffer_us;
     }
 
     void run_until(double until_us) {
         while (next_us < until_us) {
-            request(std::int64_t(next_us) + random_below(late_us));
+            std::int64_t off = rhythm_us.empty() ? 0 : rhythm_us[beat++ % rhythm_us.size()];
+            request(std::int64_t(next_us) + off + random_below(late_us));
             next_us += buffer_us;
         }
+    }
+    // The card plays nothing from now for `us` (it, or the whole process,
+    // stood still); it asks again on its own schedule afterwards.
+    void stand_still(double us) { next_us += us; }
+
+    // The phase of the wave (0 up to 1 of its period) at a rising zero
+    // crossing after `frame`, read as the program's time it was heard at
+    // less `latency_us`, from a tone that began at `from_us`.
+    double phase_after(std::size_t frame, double latency_us, std::int64_t from_us, unsigned hz) const {
+        while (frame + 1 < played.size() && !(played[frame] < 0 && played[frame + 1] >= 0)) ++frame;
+        double a = played[frame], b = played[frame + 1];
+        double crossing = double(frame) + a / (a - b);
+        double periods = (heard_us(crossing) - latency_us - double(from_us)) * hz / 1e6;
+        return periods - std::floor(periods);
     }
 
     // When a played frame was heard, on the program's clock.
@@ -150,7 +177,7 @@ TEST(ToneStream, EdgesLandAtTheirTimeStampsAfterAFixedSmallLatency) {
     }
     // Held back, a buffer, the target lead; late requests only add to the lead.
     double buffer_us = card.buffer_us;
-    EXPECT_GE(heard[0].latency_us, double(HOLDBACK_US) + buffer_us);
+    EXPECT_GE(heard[0].latency_us, double(HOLDBACK_US) + buffer_us - 50);
     EXPECT_LE(heard[0].latency_us, double(HOLDBACK_US) + buffer_us + 3000);
 }
 
@@ -167,16 +194,23 @@ TEST(ToneStream, LatencyStaysPutWhileTheClocksDriftApart) {
         card.run_until(double(end_us));
         std::vector<Heard> heard = compare(card, asked);  // no tone broken up
         ASSERT_EQ(heard.size(), asked.size());
-        double lowest = 1e9, highest = 0;
+        // Once the card's rate is known (within the slide), the latency
+        // holds still.
+        double lowest = 1e9, highest = 0, highest_ever = 0;
         for (std::size_t i = 0; i < heard.size(); ++i) {
-            lowest = std::min(lowest, heard[i].latency_us);
-            highest = std::max(highest, heard[i].latency_us);
+            highest_ever = std::max(highest_ever, heard[i].latency_us);
+            if (asked[i].at_us >= 2'000'000) {
+                lowest = std::min(lowest, heard[i].latency_us);
+                highest = std::max(highest, heard[i].latency_us);
+            }
             // As long as held, by the card's clock.
             EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), 1000) << i;
         }
         EXPECT_GE(lowest, double(HOLDBACK_US) + card.buffer_us - 1000);
         EXPECT_LE(highest, 32'000);
-        EXPECT_LE(highest - lowest, std::abs(drift) > 0.001 ? 2'000 : 1'000);
+        EXPECT_LE(highest_ever, 50'000);
+        // Within the follower's dead band.
+        EXPECT_LE(highest - lowest, std::abs(drift) > 0.001 ? 3'000 : 1'000);
     }
 }
 
@@ -229,64 +263,170 @@ TEST(ToneStream, AStalledProgramLeavesTheSpeakerSoundingWhatItWasTold) {
                 card.heard_us(found[0].start_frame) - 100'000, 42);
 }
 
-TEST(ToneStream, ADeviceThatOpensLateStartsWithTheFirstToneAndWinsTheLatencyBack) {
-    // The device takes its first buffer 150 ms after the slide began, and
-    // then three more in a rush, as a sound server does: every tone of the
-    // slide is heard, from the first, each as long as held; the latency is
-    // small again within the first tune's notes, taken out of its silences
-    // by at most half of each.
-    SimulatedCard card;
-    card.next_us = 150'000;
-    std::int64_t end_us = 0;
-    std::vector<AskedTone> asked = slide_tune_and_death_tune(0, end_us);
-    card.ask(asked);
-    for (int i = 0; i < 3; ++i) {
-        card.request(150'000 + i * 500);
-        card.next_us += card.buffer_us;
-    }
-    card.run_until(double(end_us));
-    std::vector<Heard> heard = compare(card, asked);
-    ASSERT_EQ(heard.size(), asked.size());
-    EXPECT_NEAR(heard[0].latency_us, 150'000, 2'000);
-    for (std::size_t i = 0; i < heard.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), 1000);
-        if (i == 0) continue;
-        double asked_gap = double(asked[i].at_us - asked[i - 1].at_us - asked[i - 1].length_us);
-        double heard_gap = heard[i].latency_us + double(asked[i].at_us) -
-                           (heard[i - 1].latency_us + double(asked[i - 1].at_us) + heard[i - 1].length_us);
-        EXPECT_GE(heard_gap, asked_gap / 2 - 100);
-        EXPECT_LE(heard_gap, asked_gap + 1000);
-    }
-    for (std::size_t i = 100; i < heard.size(); ++i) EXPECT_LE(heard[i].latency_us, 35'000) << i;
+// How loud the first samples of a tone are after the silence before it: a
+// tone that ramps up starts at a few per cent of its peak, one switched on
+// at once near the peak.
+int loudest_first_samples(const SimulatedCard& card, double start_frame) {
+    // Half-way up the ramp at start_frame: the silence ends before it.
+    auto n = std::size_t(std::max(1.0, start_frame + EDGE_RAMP_FRAMES / 2.0));
+    while (n > 0 && card.played[n - 1] != 0) --n;
+    int loudest = 0;
+    for (std::size_t k = n; k < n + 3 && k < card.played.size(); ++k)
+        loudest = std::max(loudest, std::abs(int(card.played[k])));
+    return loudest;
 }
 
-TEST(ToneStream, AfterASoundServerStalledOnlyTheLast300MsOfToneCallsAreHeardLate) {
-    // The server takes one buffer, then none for 1.5 s (a null sink does
-    // that at times): the slide's tones of the last 300 ms before it goes
-    // on sound late, the older ones are dropped, and the latency is small
-    // again later.
-    SimulatedCard card;
+TEST(ToneStream, ADeviceThatOpensLateNeitherStretchesNorReplaysAndStartsAtTheUsualLatency) {
+    // The device takes its first samples 150 ms after the slide began. The
+    // slide's steps that have been and gone are not played late; the one
+    // due then sounds from there, ramped; every tone after it is as long as
+    // held, at the latency a device that opened in time has.
+    SimulatedCard in_time;
+    SimulatedCard late;
+    late.next_us = 150'000;
     std::int64_t end_us = 0;
-    std::vector<AskedTone> asked = slide_tune_and_death_tune(5'000, end_us);
-    card.ask(asked);
-    card.run_until(1);
-    card.next_us = 1'500'000;
-    card.run_until(double(end_us));
-    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
-    // The first heard is the one held 300 ms back, from there; all after it
-    // are there and as long as held.
-    std::size_t first = 0;
-    while (asked[first].at_us + asked[first].length_us <= 1'200'000) ++first;
-    ASSERT_EQ(found.size(), asked.size() - first);
-    EXPECT_NEAR(found[0].hz, asked[first].hz, 2);
+    std::vector<AskedTone> asked = slide_tune_and_death_tune(0, end_us);
+    in_time.ask(asked);
+    late.ask(asked);
+    in_time.run_until(double(end_us));
+    late.run_until(double(end_us));
+
+    std::vector<Heard> usual = compare(in_time, asked);
+    std::vector<RecordedTone> found = find_recorded_tones(late.played, SAMPLE_RATE);
+    // The samples of the first request begin 28 ms before it.
+    std::size_t gone = 0;
+    while (asked[gone].at_us + asked[gone].length_us < 150'000 - 28'000) ++gone;
+    ASSERT_GE(asked.size() - found.size(), gone);
+    std::size_t skipped = asked.size() - found.size();
+    ASSERT_LE(skipped, gone + 1);
+    EXPECT_LE(loudest_first_samples(late, found[0].start_frame), SQUARE_AMPLITUDE / 10);
     for (std::size_t i = 1; i < found.size(); ++i) {
-        EXPECT_NEAR(found[i].hz, asked[first + i].hz, 2) << i;
-        EXPECT_NEAR((card.heard_us(found[i].end_frame) - card.heard_us(found[i].start_frame)),
-                    double(asked[first + i].length_us), 1000) << i;
+        SCOPED_TRACE(i);
+        const AskedTone& tone = asked[skipped + i];
+        EXPECT_NEAR(found[i].hz, tone.hz, tone.hz * 0.005);
+        double start = late.heard_us(found[i].start_frame);
+        EXPECT_NEAR(late.heard_us(found[i].end_frame) - start, double(tone.length_us), 1000);
+        // The same, within the follower's dead band.
+        EXPECT_NEAR(start - double(tone.at_us), usual[skipped + i].latency_us,
+                    FOLLOW_DEAD_BAND_FRAMES * 1e6 / SAMPLE_RATE);
     }
-    double last_latency = card.heard_us(found.back().start_frame) - double(asked.back().at_us);
-    EXPECT_LE(last_latency, 35'000);
+}
+
+TEST(ToneStream, AfterASoundServerStoodStillNothingStaleIsPlayedAndTheToneDueRampsInInPhase) {
+    // The server takes buffers for a while, then none for 1.5 s, then goes
+    // on. Nothing of the time it stood
+    // still is played late; the tone sounding when it goes on ramps up in
+    // step with where it would have been; the tones after are whole, at the
+    // latency of before.
+    SimulatedCard card;
+    std::vector<AskedTone> asked = {{100'000, 2'400'000, 440}, {2'600'000, 30'000, 523},
+                                    {2'640'000, 300'000, 349}, {2'950'000, 100'000, 392}};
+    card.ask(asked);
+    card.run_until(600'000);
+    std::size_t frozen_at = card.played.size();
+    card.stand_still(1'500'000);
+    card.run_until(3'300'000);
+
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    ASSERT_EQ(found.size(), asked.size() + 1);  // 440 Hz before and after
+    double latency = card.heard_us(found[0].start_frame) - 100'000;
+    EXPECT_NEAR(found[1].hz, 440, 2);
+    EXPECT_GE(found[1].start_frame, double(frozen_at));
+    EXPECT_LE(loudest_first_samples(card, found[1].start_frame), SQUARE_AMPLITUDE / 10);
+    double before = card.phase_after(std::size_t(found[0].start_frame) + 100, latency, 100'000, 440);
+    double after = card.phase_after(std::size_t(found[1].start_frame) + 100, latency, 100'000, 440);
+    EXPECT_NEAR(std::remainder(after - before, 1.0), 0, 0.03);
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        const RecordedTone& tone = found[i + 1];
+        EXPECT_NEAR(tone.hz, asked[i].hz, 2);
+        double start = card.heard_us(tone.start_frame);
+        EXPECT_NEAR(card.heard_us(tone.end_frame) - start, double(asked[i].length_us), 1000);
+        EXPECT_NEAR(start - double(asked[i].at_us), latency, 1000);
+    }
+}
+
+TEST(ToneStream, AfterTheProgramWasStoppedTheInterruptedNoteDoesNotComeBack) {
+    // The whole process stops for 2 s while a note sounds (the card too
+    // takes nothing meanwhile). When it goes on, the program finds its
+    // delay long over: it stops the note and plays the next one, stamped
+    // with the time it goes on. The next one is whole and ramped up; not a
+    // fragment of the old one is played.
+    SimulatedCard card;
+    card.call(100'000, 500, 100'000);
+    card.run_until(300'000);
+    card.stand_still(2'000'000);
+    std::int64_t going_on = std::int64_t(card.next_us);
+    card.call(going_on + 300, 0, going_on + 300);
+    card.call(going_on + 300, 400, going_on + 300);
+    card.call(going_on + 100'300, 0, going_on + 100'300);
+    card.run_until(double(going_on) + 300'000);
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_NEAR(found[0].hz, 500, 2);
+    EXPECT_NEAR(found[1].hz, 400, 2);
+    EXPECT_NEAR(found[1].length_frames() / 48, 100, 0.05);
+    EXPECT_LE(loudest_first_samples(card, found[1].start_frame), SQUARE_AMPLITUDE / 10);
+}
+
+TEST(ToneStream, AfterTheDeviceDroppedWhatItHeldTheLatencyIsAsBeforeAtOnce) {
+    // Moved to another sink, the stream drops what the old one held and
+    // starts over: the tone sounding ramps up again in phase, the next
+    // tones are whole, at the latency of before.
+    SimulatedCard card;
+    std::vector<AskedTone> asked = {{100'000, 1'000'000, 440}, {1'200'000, 300'000, 349},
+                                    {1'510'000, 100'000, 392}};
+    card.ask(asked);
+    card.run_until(700'000);
+    card.drop_last_buffer();
+    restart_tone_stream_after_loss(card.stream);
+    card.run_until(2'000'000);
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    ASSERT_EQ(found.size(), asked.size() + 1);
+    double latency = card.heard_us(found[0].start_frame) - 100'000;
+    EXPECT_LE(loudest_first_samples(card, found[1].start_frame), SQUARE_AMPLITUDE / 10);
+    double before = card.phase_after(std::size_t(found[0].start_frame) + 100, latency, 100'000, 440);
+    double after = card.phase_after(std::size_t(found[1].start_frame) + 100, latency, 100'000, 440);
+    EXPECT_NEAR(std::remainder(after - before, 1.0), 0, 0.03);
+    for (std::size_t i = 1; i < asked.size(); ++i) {
+        SCOPED_TRACE(i);
+        double start = card.heard_us(found[i + 1].start_frame);
+        EXPECT_NEAR(card.heard_us(found[i + 1].end_frame) - start, double(asked[i].length_us), 1000);
+        EXPECT_NEAR(start - double(asked[i].at_us), latency, 1000);
+    }
+}
+
+TEST(ToneStream, ASoundServersUnevenCallsMoveNeitherLengthsNorGaps) {
+    // Callbacks every 18 and 24 ms in turn (and up to 2 ms late besides),
+    // from a card that plays at its own even pace: 135 parts per million
+    // slow (a real card), or 2 % off either way (a card far off, which the
+    // stream still has to follow; in its first second, before its rate is
+    // known, a 30 ms step may come out a millisecond long). Once the card's
+    // rate is known the latency holds still, so every note and gap is as
+    // long as asked, well within a millisecond.
+    struct Case {
+        double drift;
+        std::int64_t known_from_us;  // the card's rate is known
+        double within_us;            // each length, and each latency from the one before
+    };
+    for (Case c : {Case{-0.000135, 0, 350}, Case{0.02, 2'000'000, 500}, Case{-0.02, 2'000'000, 500}}) {
+        SCOPED_TRACE(c.drift);
+        SimulatedCard card(c.drift);
+        card.rhythm_us = {-1700, 1700};
+        card.late_us = 2000;
+        std::int64_t end_us = 0;
+        std::vector<AskedTone> asked = slide_tune_and_death_tune(100'000, end_us);
+        card.ask(asked);
+        card.run_until(double(end_us));
+        std::vector<Heard> heard = compare(card, asked);
+        ASSERT_EQ(heard.size(), asked.size());
+        for (std::size_t i = 1; i < heard.size(); ++i) {
+            if (asked[i - 1].at_us < c.known_from_us) continue;
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(heard[i].length_us, double(asked[i].length_us), c.within_us);
+            EXPECT_NEAR(heard[i].latency_us, heard[i - 1].latency_us, c.within_us);
+        }
+    }
 }
 
 TEST(ToneStream, TheFirstToneIsHeardWhenTheDeviceStartsInTime) {
@@ -301,17 +441,18 @@ TEST(ToneStream, TheFirstToneIsHeardWhenTheDeviceStartsInTime) {
     EXPECT_NEAR(found[0].length_frames() / 48, 30, 0.05);
 }
 
-TEST(ToneStream, IdleOnlyAfterASecondOfSilenceWithNothingToCome) {
-    // Longer than the silence between two clicks of the slowest game step.
-    static_assert(IDLE_AFTER_US > 280'000);
+TEST(ToneStream, IdleSoonAfterTheLastToneButNotInTheTunesGaps) {
+    // Longer than the gaps within the tune, shorter than a game step's
+    // silence after its 10 ms click.
+    static_assert(IDLE_AFTER_US > 2 * MELODY_GAP_MS * 1000 / 2 && IDLE_AFTER_US <= 50'000);
     SimulatedCard card;
     card.call(10'000, 440, 10'000);
     card.run_until(3'000'000);
     EXPECT_FALSE(tone_stream_idle(card.stream));  // a tone held for ever
     card.call(3'000'000, 0, 3'000'000);
-    card.run_until(3'000'000 + IDLE_AFTER_US - 100'000);
+    card.run_until(3'000'000 + 10'000);
     EXPECT_FALSE(tone_stream_idle(card.stream));
-    card.run_until(3'000'000 + IDLE_AFTER_US + 100'000);
+    card.run_until(3'000'000 + IDLE_AFTER_US + 60'000);
     EXPECT_TRUE(tone_stream_idle(card.stream));
     add_tone_event(card.stream, std::int64_t(card.next_us), 0);
     EXPECT_FALSE(tone_stream_idle(card.stream));

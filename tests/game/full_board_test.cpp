@@ -98,6 +98,15 @@ TEST(FullBoard, EatingTheWholeFieldEndsTheGameAsAWin) {
     EXPECT_TRUE(game.state.from_game);
 }
 
+TEST(FullBoard, TheWinInEnglishStandsWhereTheCzechOneStands) {
+    ScriptedGame game;
+    set_language(game.state.settings, Language::english);
+    ASSERT_TRUE(play_along_the_cycle(game).board_full);
+    EXPECT_EQ(game.vc.trimmed_row(1), std::string(19, ' ') + "I ATE EVERYTHING...  I'VE WON !!!!");
+    for (int c = 20; c <= 53; ++c) EXPECT_EQ(game.vc.attribute_at(c, 1), 0x0B) << c;
+    EXPECT_EQ(game.vc.text_at(60, 2, 11), "SCORE: 1382");
+}
+
 TEST(FullBoard, StepsShortenAt10_50_100And500PointsAndNoFurther) {
     ScriptedGame game;
     CycleResult result = play_along_the_cycle(game, 600);

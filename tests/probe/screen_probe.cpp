@@ -6,16 +6,24 @@
 // then 25 lines of 80 cells, four hex digits each: the code page 437 byte
 // and the attribute. Stages: every attribute with many glyphs; a creature
 // making steps; every cell's colour changed; blink turned off and on; the
-// last cell of the screen. After the last one a key ends the probe.
+// last cell of the screen; row 24 drawn, then row 25; the instructions page
+// typed to its end (on a clock of the probe's own, so that it takes no
+// time). After the last one a key ends the probe.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <functional>
 #include <string>
 
 #include "console/board_glyphs.h"
 #include "console/console.h"
 #include "console/cursor_shapes.h"
 #include "frontends/terminal/terminal_device.h"
+#include "shell/instructions_screen.h"
+#include "state/run_state.h"
 
 namespace {
 
@@ -90,6 +98,45 @@ void blink_rows(Console& console, bool blink) {
     }
 }
 
+// The real device with time of its own: a sleep passes at once, tones are
+// not played; before it waits for a key, the screen is reported.
+class FastDevice : public kroupel::Device {
+public:
+    explicit FastDevice(kroupel::Device& real) : real_(real) {}
+    std::function<void()> before_wait;
+
+    void present(const kroupel::Screen& screen) override { real_.present(screen); }
+    void pump_keys(std::deque<std::uint8_t>& queue) override { real_.pump_keys(queue); }
+    void wait_for_input() override {
+        if (before_wait) before_wait();
+        real_.wait_for_input();
+    }
+    std::int64_t now_us() override { return now_us_; }
+    void sleep_until_us(std::int64_t time_us) override { now_us_ = std::max(now_us_, time_us); }
+    void tone_start(unsigned, std::int64_t) override {}
+    void tone_stop(std::int64_t) override {}
+    kroupel::LocalTime local_time() override { return real_.local_time(); }
+    [[noreturn]] void end_program(int code) override {
+        real_.end_program(code);
+        std::_Exit(code);  // the real device ends the program; this only tells the compiler
+    }
+
+private:
+    kroupel::Device& real_;
+    std::int64_t now_us_ = 0;
+};
+
+void two_bottom_rows(Console& console) {
+    console.set_text_attribute(0x1F);
+    console.move_cursor(1, 24);
+    for (int column = 1; column <= 80; ++column) console.write_char(static_cast<std::uint8_t>('a' + column % 26));
+    console.present();
+    console.set_text_attribute(0x5E);
+    console.move_cursor(1, 25);
+    console.write_text("ROW 25: the last row, written after row 24");
+    console.move_cursor(5, 25);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -129,6 +176,22 @@ int main(int argc, char** argv) {
                 console.write_char(0xDB);
                 console.move_cursor(1, 25);
                 break;
+            case 6: two_bottom_rows(console); break;
+            case 7: {
+                FastDevice fast(device);
+                Console page(fast);
+                kroupel::RunState state;
+                // Silent: at its end the page then waits for a key.
+                state.settings.sound_off = true;
+                fast.before_wait = [&] {
+                    page.present();
+                    write_expected(page, stage, path);
+                };
+                kroupel::instructions_screen(page, state);
+                // The key that ended the page is the stage's.
+                ++stage;
+                continue;
+            }
             default: console.exit_program(0);
         }
         console.present();

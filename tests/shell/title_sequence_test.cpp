@@ -85,7 +85,7 @@ void expect_slide_step(const Screen& screen, int k) {
 TEST(TitleSequence, TheBannerSlidesInFromBothEdgesOneCellAStep) {
     TitleRun run;
     run.device.key_at(5000, 'k');
-    title_sequence(run.console);
+    title_sequence(run.console, CZECH_TEXTS);
     // Step k is on screen during its 30 ms tone, from 30 (k - 1) ms.
     for (int k : {1, 2, 41, 79, 80}) expect_slide_step(run.device.screen_at(30 * (k - 1)), k);
 
@@ -100,7 +100,7 @@ TEST(TitleSequence, TheBannerSlidesInFromBothEdgesOneCellAStep) {
 TEST(TitleSequence, PresenterVersionAndPromptStandWhereTheyBelong) {
     TitleRun run;
     run.device.key_at(2450, 'k');
-    title_sequence(run.console);
+    title_sequence(run.console, CZECH_TEXTS);
 
     const Screen& during_slide = run.device.screen_at(0);
     EXPECT_EQ(screen_text(during_slide, 1, 19, 80), std::string(80, ' '));
@@ -145,7 +145,7 @@ TEST(TitleSequence, PresenterVersionAndPromptStandWhereTheyBelong) {
 TEST(TitleSequence, TheSlideToneRisesFrom400To637HzIn80StepsOf30Ms) {
     TitleRun run;
     run.device.key_at(2450, 'k');
-    title_sequence(run.console);
+    title_sequence(run.console, CZECH_TEXTS);
     const auto& tones = run.device.tones();
     ASSERT_GE(tones.size(), 81u);
     for (int i = 0; i < 80; ++i)
@@ -164,7 +164,7 @@ TEST(TitleSequence, KeysDuringTheSlideNeitherShortenItNorEndTheTitle) {
     run.device.key_at(1200, KEY_ENTER);
     run.device.key_at(2399, KEY_ESC);
     run.device.key_at(3000, 'n');  // during note 4 of the tune (2620..2920 is note 3)
-    title_sequence(run.console);
+    title_sequence(run.console, CZECH_TEXTS);
     const auto& tones = run.device.tones();
     for (int i = 0; i < 80; ++i)
         EXPECT_EQ(tones[static_cast<std::size_t>(i)].length_ms(), 30) << "step " << i + 1;
@@ -187,7 +187,7 @@ TEST(TitleSequence, TheKeyThatEndsTheTuneIsLeftPending) {
             run.device.extended_key_at(2450, c.code);
         else
             run.device.key_at(2450, c.code);
-        title_sequence(run.console);
+        title_sequence(run.console, CZECH_TEXTS);
         EXPECT_EQ(run.device.clock_ms(), 2510);  // after note 1 and its gap
         EXPECT_FALSE(run.device.tone_sounding());
         ASSERT_TRUE(run.console.key_pending());

@@ -1,7 +1,9 @@
 // The PC speaker on the sound card: the program sets it on at a pitch or off
-// at time stamps of its clock, and SDL's audio thread makes the square wave
-// from those edges by itself, so nothing has to feed it and a stalled
-// program leaves the speaker sounding what it was told. Without a sound
+// at time stamps of its clock, and the sound output's own thread makes the
+// square wave from those edges by itself, so nothing has to feed it and a
+// stalled program leaves the speaker sounding what it was told. The output
+// is a sound server's stream when one answers, SDL's audio otherwise; a
+// device that goes away is opened again when it comes back. Without a sound
 // device it is silent and says nothing.
 #pragma once
 
@@ -12,10 +14,13 @@
 
 namespace kroupel {
 
+struct SpeakerShared;
+
 class Speaker {
 public:
     // Opening the sound device never delays the caller. The clock must
-    // outlive the speaker.
+    // outlive the speaker. Made and destroyed on the thread that owns SDL
+    // (where SDL's audio is set up and taken down, when it is used).
     explicit Speaker(const ProgramClock& clock);
     ~Speaker();
     Speaker(const Speaker&) = delete;
@@ -33,10 +38,11 @@ public:
     // wait for it.
     bool ready() const;
 
-    struct Shared;
+    using Shared = SpeakerShared;
 
 private:
     std::shared_ptr<Shared> shared_;
+    bool sdl_prepared_ = false;
 };
 
 }  // namespace kroupel

@@ -27,9 +27,10 @@ double ramp_gain(int ramp) {
     return 0.5 - 0.5 * std::cos(std::numbers::pi * ramp / EDGE_RAMP_FRAMES);
 }
 
-void set_speaker(SquareWave& wave, unsigned hz) {
-    wave.hz = hz;
-    if (hz != 0) wave.pitch = hz;
+void set_speaker(SquareWave& wave, const ToneEdge& edge) {
+    if (edge.hz != 0 && wave.ramp == 0 && wave.hz == 0) wave.phase = edge.phase;
+    wave.hz = edge.hz;
+    if (edge.hz != 0) wave.pitch = edge.hz;
 }
 
 std::int16_t next_sample(SquareWave& wave) {
@@ -68,7 +69,7 @@ void render_square_wave(SquareWave& wave, std::span<const ToneEdge> edges,
     for (std::size_t i = 0; i < out.size(); ++i) {
         std::int64_t frame = first_frame + std::int64_t(i);
         while (next_edge < edges.size() && edges[next_edge].frame <= frame)
-            set_speaker(wave, edges[next_edge++].hz);
+            set_speaker(wave, edges[next_edge++]);
         if (square_wave_silent(wave)) {
             // Nothing sounds until the next edge: leave the rest of the span quiet.
             std::int64_t until = first_frame + std::int64_t(out.size());

@@ -17,10 +17,13 @@ inline constexpr int SQUARE_AMPLITUDE = 3277;
 // and half-way down, so a tone measured there is exactly as long as held.
 inline constexpr int EDGE_RAMP_FRAMES = 24;
 
-// From frame `frame` on, the speaker sounds at hz (0: off).
+// From frame `frame` on, the speaker sounds at hz (0: off). A tone that
+// starts from silence begins at `phase` of its period (0 up to 1): one
+// heard from its middle stays in step with where it began.
 struct ToneEdge {
     std::int64_t frame = 0;
     unsigned hz = 0;
+    double phase = 0;
 };
 
 // What carries over from one block of samples to the next.

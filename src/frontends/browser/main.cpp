@@ -5,8 +5,17 @@
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
+#include "frontends/page_store/page_store.h"
+#include "frontends/browser/page_options.h"
+#include "frontends/native/language_and_fields.h"
 #include "shell/program.h"
 #include "state/run_state.h"
+#include "store/kept_data.h"
+
+// The address's search part (?lang=en&random), at most 255 bytes of it.
+EM_JS(int, page_address_query, (char* buffer, int capacity), {
+    return stringToUTF8(location.search, buffer, capacity);
+});
 
 namespace {
 
@@ -16,6 +25,12 @@ kroupel::BrowserDevice* page_device = nullptr;
 // attribute, then the cursor's column, row, first and last line, and the
 // blink phase (text shown, cursor shown) the picture was drawn in.
 std::uint8_t shown_cells[kroupel::SCREEN_COLUMNS * kroupel::SCREEN_ROWS * 2 + 6];
+
+kroupel::LaunchOptions options_from_address() {
+    char query[256] = {};
+    page_address_query(query, sizeof query);
+    return kroupel::page_options(query);
+}
 
 }  // namespace
 
@@ -41,5 +56,10 @@ int main() {
     device.wait_for_start();
     kroupel::Console console(device);
     static kroupel::RunState state;
+    static kroupel::PageStore store;
+    state.store = &store;
+    kroupel::LaunchOptions options = options_from_address();
+    kroupel::choose_language(state, options.language);
+    kroupel::apply_language_and_fields(options, state);
     kroupel::run_program(console, state);
 }

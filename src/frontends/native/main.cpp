@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "frontends/native/language_and_fields.h"
 #include "frontends/native/launch_options.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
@@ -28,13 +29,18 @@ constexpr FrontEnd FRONT_ENDS[] = {
 
 constexpr const char* HELP_HEAD =
     "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
-    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES),\n"
+    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES,\n"
+    "or KEYS & SOUND in English),\n"
     "eat the food, avoid the poison, the wall and your own tail.\n"
     "In the menu Left, Right, Home and End move, Enter picks;\n"
-    "ESC ends a game, KONEC and then A quits.\n"
+    "ESC ends a game, KONEC and then A quits (QUIT and then Y in English).\n"
     "\n";
 
 constexpr const char* HELP_OPTIONS =
+    "  --no-save  keep nothing: read and write no files, start with an empty\n"
+    "             table of the best players, as the original did; otherwise\n"
+    "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
+    "             and the settings in $XDG_CONFIG_HOME/kroupel (~/.config/kroupel)\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
 
@@ -43,7 +49,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(front_end.option) + " | ";
     }
-    return text + "--help | --version]\n";
+    return text + "--no-save | --help | --version]" + kroupel::LANGUAGE_AND_FIELDS_USAGE + "\n";
 }
 
 void print_help() {
@@ -53,6 +59,7 @@ void print_help() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.help) std::fputs(front_end.help, stdout);
     }
+    std::fputs(kroupel::LANGUAGE_AND_FIELDS_HELP, stdout);
     std::fputs(HELP_OPTIONS, stdout);
     std::fputs("\n", stdout);
     std::fputs(kroupel::TERMINAL_HELP, stdout);
@@ -84,6 +91,19 @@ int main(int argc, char** argv) {
         if (std::strcmp(argument, "--version") == 0) {
             std::printf("kroupel %s\n", KROUPEL_VERSION);
             return 0;
+        }
+        if (std::strcmp(argument, "--no-save") == 0) {
+            options.no_save = true;
+            continue;
+        }
+        if (kroupel::ArgumentRead read = kroupel::read_language_or_fields(argument, options);
+            read != kroupel::ArgumentRead::not_this) {
+            if (read == kroupel::ArgumentRead::bad_language) {
+                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
+                             usage().c_str());
+                return 2;
+            }
+            continue;
         }
         if (const FrontEnd* named = front_end_named(argument)) {
             chosen = named;

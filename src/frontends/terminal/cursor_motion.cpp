@@ -1,19 +1,15 @@
 #include "frontends/terminal/cursor_motion.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
-
 #include <optional>
+
+#include "frontends/terminal/terminal_string.h"
 
 namespace kroupel {
 
 namespace {
 
 std::optional<std::string> with_number(const char* format, int number) {
-    if (format == nullptr) return std::nullopt;
-    const char* text = tiparm(format, number);
-    if (text == nullptr) return std::nullopt;
-    return std::string(text);
+    return expand_terminal_string(format, {number});
 }
 
 std::optional<std::string> repeated(const char* one, int count) {
@@ -47,8 +43,7 @@ std::optional<std::string> along(int distance, int to, const char* absolute, con
 std::string cursor_motion(const CursorMotions& motions, int from_row, int from_column, int row,
                           int column) {
     if (from_row == row && from_column == column) return {};
-    std::optional<std::string> best;
-    if (motions.address != nullptr) best = std::string(tiparm(motions.address, row, column));
+    std::optional<std::string> best = expand_terminal_string(motions.address, {row, column});
     if (from_row >= 0 && from_column >= 0) {
         // Right-moving single steps are left out: cuf1 may be a space, which
         // would overwrite the cell.
@@ -60,6 +55,8 @@ std::string cursor_motion(const CursorMotions& motions, int from_row, int from_c
                   motions.left_one, motions.right, nullptr);
         if (vertical && horizontal) keep_shorter(best, *vertical + *horizontal);
     }
+    // No way there (a string that would not expand): the caller cannot
+    // know where the cursor is.
     return best.value_or(std::string());
 }
 

@@ -107,20 +107,42 @@ bool opens_control_string(unsigned char byte) {
     return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
 }
 
-// Inside a control string, whose opening (and an ESC seen in it) is all that
-// is kept: the string is dropped whole, however long it is.
+// Inside a control string, whose opening is all that is kept, with one
+// byte more for where it stands: after an ESC, after C2 (the first half of
+// ST in UTF-8) or inside another UTF-8 character ('1'..'3' bytes to come).
+// The string is dropped whole, however long it is; it ends at BEL or ST,
+// as ESC \, as the 8-bit 9C or as UTF-8 C2 9C.
 bool feed_control_string(std::string& p, unsigned char byte) {
-    if (p.size() == 3) {  // after an ESC inside the string
-        p.clear();
-        if (byte == '\\') return true;  // ST: the end
-        // Any other sequence ends the string unfinished and starts anew.
-        p.push_back(ESC);
-        return false;
+    if (p.size() == 3) {
+        char where = p[2];
+        p.resize(2);
+        if (where == ESC) {
+            p.clear();
+            if (byte == '\\') return true;  // ST: the end
+            // Any other sequence ends the string unfinished and starts anew.
+            p.push_back(ESC);
+            return false;
+        }
+        bool continuation = (byte & 0xC0) == 0x80;
+        if (where == '\xC2' && byte == 0x9C) {
+            p.clear();
+            return true;
+        }
+        if (continuation) {
+            if (where > '1' && where <= '3') p.push_back(static_cast<char>(where - 1));
+            return true;
+        }
     }
-    if (byte == BEL) p.clear();
+    if (byte == BEL || byte == 0x9C) p.clear();
     else if (byte == ESC) p.push_back(ESC);
+    else if (byte == 0xC2) p.push_back('\xC2');
+    else if (utf8_length(byte) > 1) p.push_back(static_cast<char>('0' + utf8_length(byte) - 1));
     return true;
 }
+
+// A C1 control (80 to 9F, sent as one byte or as UTF-8 C2 80 to C2 9F)
+// stands for ESC and the byte 40 less: 9B is ESC [, 90 is ESC P.
+bool is_c1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
 
 // Feeds one byte; false when the byte ended a sequence it does not belong
 // to and must be fed again on its own.
@@ -129,6 +151,9 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
     if (p.empty()) {
         if (byte == ESC) {
             p.push_back(ESC);
+        } else if (is_c1(byte)) {
+            p.push_back(ESC);
+            return feed(d, static_cast<unsigned char>(byte - 0x40), keys);
         } else if (byte < 0x80) {
             deliver_plain(byte, keys);
         } else if (utf8_length(byte) != 0) {
@@ -142,6 +167,10 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
         if ((byte & 0xC0) != 0x80) {
             p.clear();
             return false;
+        }
+        if (p == "\xC2" && is_c1(byte)) {
+            p.assign(1, ESC);
+            return feed(d, static_cast<unsigned char>(byte - 0x40), keys);
         }
         p.push_back(static_cast<char>(byte));
         if (p.size() == utf8_length(static_cast<unsigned char>(p[0]))) {

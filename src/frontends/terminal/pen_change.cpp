@@ -1,7 +1,6 @@
 #include "frontends/terminal/pen_change.h"
 
-#define NCURSES_NOMACROS
-#include <curses.h>
+#include "frontends/terminal/terminal_string.h"
 
 namespace kroupel {
 
@@ -9,15 +8,14 @@ namespace {
 
 bool add(std::string& out, const char* text) {
     if (text == nullptr) return false;
-    out += text;
+    add_terminal_string(out, text);
     return true;
 }
 
-bool add_color(std::string& out, const char* format, short color) {
-    if (format == nullptr) return false;
-    const char* text = tiparm(format, int(color));
-    if (text == nullptr) return false;
-    out += text;
+bool add_color(std::string& out, const char* format, int color) {
+    std::optional<std::string> text = expand_terminal_string(format, {color});
+    if (!text) return false;
+    out += *text;
     return true;
 }
 

@@ -8,8 +8,8 @@
 namespace kroupel {
 
 struct Pen {
-    short foreground = -1;  // terminal colours; -1: not known, or no colours
-    short background = -1;
+    int foreground = -1;  // terminal colours (RGB on a direct-colour one); -1: not known, or none
+    int background = -1;
     bool bold = false;
     bool blink = false;
     bool reverse = false;

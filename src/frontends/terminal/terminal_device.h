@@ -1,11 +1,12 @@
-// The console on a real terminal: ncursesw draws the cells, key bytes are
-// read and decoded here, tones go to the speaker on the sound card.
+// The console on a real terminal: the cell writer makes the bytes, key
+// bytes are read and decoded here, tones go to the speaker on the sound
+// card. The device owns the tty: its modes, the signals, its size, the
+// suspension and the one channel that output goes through.
 //
 // The program's clock stands still while the terminal is too small for
-// 80x25 or the program is suspended, so that nothing timed is cut short.
+// 80x25, the program is suspended or the terminal takes no output, so that
+// nothing timed is cut short.
 #pragma once
-
-#include <termios.h>
 
 #include <cstdint>
 #include <deque>
@@ -14,10 +15,12 @@
 
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
-#include "frontends/terminal/cell_style.h"
-#include "frontends/terminal/cursor_motion.h"
-#include "frontends/terminal/pen_change.h"
+#include "frontends/host_clock/program_clock.h"
+#include "frontends/terminal/cell_writer.h"
 #include "frontends/terminal/key_decoder.h"
+#include "frontends/terminal/terminal_capabilities.h"
+#include "frontends/terminal/terminal_output.h"
+#include "frontends/terminal/tty_modes.h"
 
 namespace kroupel {
 
@@ -41,13 +44,9 @@ public:
     [[noreturn]] void end_program(int code) override;
 
 private:
-    // One line on standard error, then exit code 1.
-    [[noreturn]] static void refuse_terminal_type(const char* why);
-    void set_up_colors();
     void handle_signals();
     // Sleeps in the kernel until key bytes, a signal or timeout_us (-1: no
-    // limit) and reads the bytes that came.
-    // Bytes that came are decoded, or dropped unless keep_keys.
+    // limit). Bytes that came are decoded, or dropped unless keep_keys.
     void wait_for_events(std::int64_t timeout_us, bool keep_keys);
     void read_input(bool keep_keys);
     void take_new_size();
@@ -59,17 +58,12 @@ private:
     void show_size_message();
     void suspend();
     void redraw_all();
-    void set_up_drawing();
-    // After ncurses has written: attributes normal, cursor anywhere.
-    void forget_terminal_state();
-    void draw(const Screen& screen);
-    bool joins_run(const Screen& screen, int row, int last, int column) const;
-    void draw_cell(int column, int row, const Cell& cell);
-    void move_to(int row, int column);
-    void send_drawn_bytes();
-    void show_cursor(const Screen& screen);
+    // Sends what the writer wrote; while the terminal takes nothing, the
+    // program's time stands still and ending signals are still obeyed.
+    void send_output();
     void stop_time();
     void restart_time();
+    void take_terminal();
     void leave_terminal();
     void restore_for_good();
     [[noreturn]] void finish_by_signal(int signal_number);
@@ -79,38 +73,18 @@ private:
     KeyDecoder decoder_;
     std::deque<std::uint8_t> decoded_;
 
-    Screen shown_;             // what the terminal shows, to draw only what changed
-    bool has_shown_ = false;
-    bool full_redraw_ = true;
-    bool cursor_look_known_ = false;
-    CursorLook cursor_look_ = CursorLook::Bar;
+    TerminalCapabilities capabilities_;
+    std::unique_ptr<CellWriter> writer_;
+    std::unique_ptr<TerminalOutput> output_;
 
-    int rows_ = 0, columns_ = 0;  // the terminal's own size; ncurses gets at most 81x26
-    bool resize_failed_ = false;
+    Screen shown_;  // what the terminal shows, to draw only what changed
+    bool has_shown_ = false;
+    int rows_ = 0, columns_ = 0;  // the terminal's own size
     bool in_terminal_ = false;
     bool restored_ = false;
-    bool unicode_ = false;
-    ColorDepth depth_ = ColorDepth::None;
-    short pair_of_[8][16] = {};  // [background][foreground], terminal colours
-    const char* cursor_style_ = nullptr;  // terminfo Ss, Se
-    const char* cursor_style_reset_ = nullptr;
-    bool cursor_style_used_ = false;
+    bool finishing_ = false;  // output goes out once, with a short deadline
 
-    // The terminal as the device's drawing left it: the cursor (from 0; -1
-    // when not known) and the attributes and colours last set.
-    std::string drawn_;  // the bytes of the update being drawn
-    CursorMotions motions_;
-    int cursor_row_ = -1, cursor_column_ = -1;
-    Pen pen_;
-    PenStrings pen_strings_;
-    bool own_pen_changes_ = false;
-    bool last_cell_scrolls_ = false;
-    const char* margin_off_ = nullptr;  // terminfo rmam, smam
-    const char* margin_on_ = nullptr;
-    bool moves_in_attributes_ = false;
-
-
-    termios original_modes_{};
+    TtyModes tty_modes_;
     int saved_stderr_ = -1;
 };
 

@@ -104,6 +104,41 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     }
 }
 
+// C1 controls, one byte (9B is ESC [) or their UTF-8 form (C2 9B), open
+// the same sequences as their 7-bit forms.
+TEST(KeyDecoder, C1ControlsOpenTheSequencesOfTheir7BitForms) {
+    struct Case {
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"\x9b" "A", ext(SCAN_UP)},           // not A, which says yes at the quit box
+        {"\xc2\x9b" "A", ext(SCAN_UP)},
+        {"\x8f" "D", ext(SCAN_LEFT)},         // SS3: ESC O
+        {"\xc2\x8f" "P", ext(59)},
+        {"\x9b" "3~", ext(SCAN_DELETE)},
+        {"\x9b?1;2c", {}},                    // answers and reports, dropped whole
+        {"\xc2\x9b?1;2c", {}},
+        {"\x9b<0;10;20M", {}},
+        {"\x9d" "11;rgb:0000/0000/0000\x07", {}},  // OSC to BEL
+        {"\x9d" "2;title\x9c", {}},             // to the 8-bit ST
+        {"\xc2\x9d" "2;title\xc2\x9c", {}},     // to ST in UTF-8
+        {"\x9d" "2;\xc5\x9c title\x07", {}},    // C5 9C is a letter, not ST
+        {"\x9d" "2;\xe2\x80\x9c\x1b\\", {}},    // and so is E2 80 9C
+        {"\x90>|xterm(388)\x9c", {}},          // DCS
+        {"\xc2\x90" "1$r0m\x1b\\", {}},
+        {"\x9f" "Gi=1;OK\x9c", {}},            // APC
+        {"\x9e" "zprava\x9c", {}},             // PM
+        {"\x85", {}},                           // NEL: ESC E, no key
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(c.bytes);
+        Codes then = c.codes;
+        then.push_back('k');
+        EXPECT_EQ(decode_all(std::string(c.bytes) + "k"), then) << testing::PrintToString(c.bytes);
+    }
+}
+
 TEST(KeyDecoder, LoneEscArrivesWhenNothingFollowsInTime) {
     KeyDecoder decoder;
     std::deque<std::uint8_t> keys;

@@ -2,6 +2,10 @@
 // terminal, and its first screen in one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -160,6 +164,8 @@ TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     child.pass_time(100);
     // A click whose third byte reads as A, and strings with an A inside.
     child.send("\x1b[M#AN\x1b]2;Ahoj\x07\x1bPa\x1b\\\x1b_A\x1b\\");
+    // The same as C1 controls, one byte each and in UTF-8.
+    child.send("\x9b" "A\xc2\x9b" "A\x9bM#AN\x9d" "2;Ahoj\x9c\xc2\x90" "A\xc2\x9c");
     EXPECT_EQ(child.wait_exit(300), std::nullopt) << "quit by a mouse click";
     // The box still waits for its answer; after N it comes again, and A quits.
     child.send("n");
@@ -186,6 +192,90 @@ TEST(KroupelBinary, StartsWithTheTitleAndEndsOnSigtermWithTheTerminalRestored) {
     termios modes = child.modes();
     EXPECT_TRUE(modes.c_lflag & ECHO);
     EXPECT_TRUE(modes.c_lflag & ICANON);
+}
+
+// A description crafted to harm: a huge size, a string operation in the
+// cursor address, padding of 20 seconds. None may crash the game, take
+// its memory or stall it.
+TEST(KroupelBinary, ACraftedTerminalDescriptionIsBounded) {
+    std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                ("kroupel-terminfo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    struct Case {
+        std::string name, capabilities;
+        int rows, columns;  // the tty's; 0: none, the description's
+        std::string shown, status;
+    };
+    const Case cases[] = {
+        {"huge", "lines#10000, cols#10000, cup=\\E[%i%p1%d;%p2%dH, clear=\\E[H\\E[J,", 0, 0,
+         "MELDANIX", "signal 15"},
+        {"string-in-cup", "cup=\\E[%i%p1%s;%p2%dH, clear=\\E[H\\E[J,", 25, 80,
+         "kroupel: cannot move the cursor on the terminal type \"string-in-cup\"", "exit 1"},
+        {"slow", "cup=\\E[%i%p1%d;%p2%dH$<20000>, clear=\\E[H\\E[J$<20000/>, sgr0=\\E[m$<20000*>,", 25,
+         80, "MELDANIX", "signal 15"},
+    };
+    for (const Case& c : cases) {
+        std::string source = (dir / (c.name + ".src")).string();
+        {
+            std::ofstream out(source);
+            out << c.name << "|crafted,\n\tam, xenl, " << c.capabilities << "\n";
+        }
+        ASSERT_EQ(std::system(("tic -x -o " + dir.string() + " " + source + " 2>/dev/null").c_str()), 0) << c.name;
+        testing::PtyOptions options;
+        options.term = c.name;
+        options.rows = c.rows;
+        options.columns = c.columns;
+        options.environment = {"TERMINFO=" + dir.string()};
+#ifndef __SANITIZE_ADDRESS__
+        options.address_space_kb = 1500000;
+#endif
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        EXPECT_TRUE(child.wait_for_output(c.shown, 0, 3000)) << c.name;
+        if (c.status != "exit 1") kill(child.program_pid(), SIGTERM);
+        std::optional<int> status = child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
+        EXPECT_TRUE(child.modes().c_lflag & ECHO) << c.name;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// The console, PuTTY and the rest that people use; some describe no size
+// of their own, and a tty may have none either.
+TEST(KroupelBinary, RunsOnTheTerminalTypesPeopleUse) {
+    struct Case {
+        std::string term;
+        int rows, columns;  // the tty's; 0: it has none
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"linux", 25, 80, "MELDANIX uvádí hru:"},
+        {"linux-16color", 25, 80, "MELDANIX uvádí hru:"},
+        {"putty", 25, 80, "MELDANIX uvádí hru:"},
+        {"putty-256color", 25, 80, "MELDANIX uvádí hru:"},
+        {"cygwin", 25, 80, "MELDANIX uvádí hru:"},
+        {"ansi", 25, 80, "MELDANIX uvádí hru:"},
+        {"vt100", 25, 80, "MELDANIX uvádí hru:"},
+        {"xterm-direct", 25, 80, "MELDANIX uvádí hru:"},
+        {"tmux-direct", 25, 80, "MELDANIX uvádí hru:"},
+        {"linux", 0, 0, "MELDANIX uvádí hru:"},                  // the PC's 80x25
+        {"vt100", 0, 0, "Terminal too small: 80x24"},            // its description's
+    };
+    for (const Case& c : cases) {
+        testing::PtyOptions options;
+        options.term = c.term;
+        options.rows = c.rows;
+        options.columns = c.columns;
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        EXPECT_TRUE(child.wait_for_output(c.shown, 0, 3000)) << c.term << " " << c.rows;
+        kill(child.program_pid(), SIGTERM);
+        std::optional<int> status = child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.term;
+        EXPECT_EQ(testing::describe_status(*status), "signal 15") << c.term;
+        termios modes = child.modes();
+        EXPECT_TRUE(modes.c_lflag & ECHO) << c.term;
+        EXPECT_TRUE(modes.c_lflag & ICANON) << c.term;
+    }
 }
 
 }  // namespace

@@ -253,6 +253,15 @@ std::optional<int> PtyChild::wait_exit(int timeout_ms) {
     return status_;
 }
 
+std::optional<int> PtyChild::wait_exit_unread(int timeout_ms) {
+    if (status_) return status_;
+    pollfd exit_fd{child_exit_, POLLIN, 0};
+    if (poll(&exit_fd, 1, timeout_ms) <= 0) return std::nullopt;
+    int status = 0;
+    if (waitpid(child_, &status, 0) == child_) status_ = status;
+    return status_;
+}
+
 bool PtyChild::wait_stopped(int timeout_ms) {
     auto start = std::chrono::steady_clock::now();
     for (;;) {

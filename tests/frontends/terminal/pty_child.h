@@ -52,6 +52,8 @@ public:
     termios modes() const;
     // The wait status once the program has ended; nullopt after the timeout.
     std::optional<int> wait_exit(int timeout_ms = 2000);
+    // The same without reading the terminal: its output stays stuck.
+    std::optional<int> wait_exit_unread(int timeout_ms = 2000);
     // Under job control: whether the program has been stopped.
     bool wait_stopped(int timeout_ms = 2000);
     pid_t program_pid() const { return program_; }

@@ -3,12 +3,14 @@
 // stages, a resize, the too-small message and a suspension with Ctrl-Z the
 // pane must hold exactly the probe's screen: every glyph, its colours,
 // bold, blink and reverse video as the device maps them, and the cursor,
-// shown or hidden.
+// shown or hidden. Colours given by RGB value (the direct-colour types)
+// must be the PC's own.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -91,6 +93,18 @@ void apply_sgr(const std::string& parameters, ShownCell& pen) {
         else if ((code == 38 || code == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
             (code == 38 ? pen.foreground : pen.background) = short(codes[i + 2]);
             i += 2;
+        } else if ((code == 38 || code == 48) && i + 4 < codes.size() && codes[i + 1] == 2) {
+            // The PC's 16 colours by value, in the terminal's order; -2 for
+            // any other colour.
+            constexpr int PC_RGB[16] = {0x000000, 0xAA0000, 0x00AA00, 0xAA5500, 0x0000AA, 0xAA00AA,
+                                        0x00AAAA, 0xAAAAAA, 0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
+                                        0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+            int rgb = (codes[i + 2] << 16) | (codes[i + 3] << 8) | codes[i + 4];
+            short index = -2;
+            for (short k = 0; k < 16; ++k)
+                if (PC_RGB[k] == rgb) index = k;
+            (code == 38 ? pen.foreground : pen.background) = index;
+            i += 4;
         }
     }
 }
@@ -216,6 +230,11 @@ private:
                     std::stoi(e.rows[row - 1].substr((column - 1) * 4 + 2, 2), nullptr, 16));
                 CellStyle style = unicode ? cell_style(attribute, depth)
                                           : ascii_cell_style(ch, attribute, depth);
+                if (style.reverse && depth != ColorDepth::None && !reverse_with_colors) {
+                    // Shown as the colours swapped.
+                    std::swap(style.foreground, style.background);
+                    style.reverse = false;
+                }
                 std::uint8_t glyph = style.blank || ch == 0 ? std::uint8_t(' ') : ch;
                 char32_t want = unicode ? CP437_TO_UNICODE[glyph] : char32_t(CP437_TO_ASCII[glyph]);
                 ShownCell got;
@@ -250,6 +269,7 @@ private:
 
 public:
     bool hides_cursor = true;  // the terminal can
+    bool reverse_with_colors = true;
 
 private:
     std::filesystem::path dir_;
@@ -265,6 +285,7 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
         ColorDepth depth;
         bool unicode;
         bool hides_cursor = true;
+        bool reverse_with_colors = true;  // false: its ncv forbids it
     };
     const Case cases[] = {
         {"xterm-256color", "C.UTF-8", ColorDepth::Sixteen, true},
@@ -276,12 +297,21 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
         // the cursor.
         {"vt220", "C", ColorDepth::None, false},
         {"vt100", "C", ColorDepth::None, false, false},
+        // No size in the description: the tty's.
+        {"linux", "C.UTF-8", ColorDepth::Eight, true},
+        {"putty", "C", ColorDepth::Eight, false, true, false},
+        // Writing the last cell scrolls, and there is no way to turn the
+        // margin off: it is pushed into place by an insertion. It cannot
+        // hide the cursor.
+        {"ansi", "C.UTF-8", ColorDepth::Eight, true, false},
+        {"xterm-direct", "C.UTF-8", ColorDepth::Sixteen, true},
     };
-    constexpr int STAGES = 6;
+    constexpr int STAGES = 8;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.term + " " + c.locale);
         TmuxPane pane(c.term, c.locale);
         pane.hides_cursor = c.hides_cursor;
+        pane.reverse_with_colors = c.reverse_with_colors;
         for (int stage = 0; stage < STAGES; ++stage) {
             if (stage > 0) pane.key("x");
             Expected e = pane.wait_for_stage(stage);

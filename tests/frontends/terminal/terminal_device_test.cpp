@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -455,6 +459,15 @@ TEST(TerminalDevice, EveryWayOutRestoresTheTerminal) {
         {"SIGTERM", "", SIGTERM, "signal 15"},
         {"SIGHUP", "", SIGHUP, "signal 1"},
         {"SIGINT", "", SIGINT, "signal 2"},
+        // Every other signal that ends a program by default.
+        {"SIGPIPE", "", SIGPIPE, "signal 13"},
+        {"SIGUSR1", "", SIGUSR1, "signal 10"},
+        {"SIGUSR2", "", SIGUSR2, "signal 12"},
+        {"SIGALRM", "", SIGALRM, "signal 14"},
+        {"SIGVTALRM", "", SIGVTALRM, "signal 26"},
+        {"SIGPROF", "", SIGPROF, "signal 27"},
+        {"SIGXCPU", "", SIGXCPU, "signal 24"},
+        {"SIGXFSZ", "", SIGXFSZ, "signal 25"},
     };
     for (const Case& c : cases) {
         Probe probe;
@@ -466,6 +479,49 @@ TEST(TerminalDevice, EveryWayOutRestoresTheTerminal) {
         EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
         expect_modes_restored(probe.child.modes());
         expect_screen_restored(probe.child.output());
+    }
+}
+
+// CPU time the program has used, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int k = 3; k <= 15 && fields >> field; ++k) {
+        if (k == 14) utime = std::stol(field);
+        if (k == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+// A terminal that takes no more output (nobody reads it): the program
+// waits for it without spinning, and a signal still ends it at once with
+// the modes given back.
+TEST(TerminalDevice, OutputThatDoesNotDrainNeverStopsTheProgram) {
+    struct Case {
+        const char* name;
+        int signal_number;
+        std::string status;
+    };
+    const Case cases[] = {{"SIGTERM", SIGTERM, "signal 15"}, {"SIGINT", SIGINT, "signal 2"}, {"SIGHUP", SIGHUP, "signal 1"}};
+    for (const Case& c : cases) {
+        Probe probe;
+        probe.expect_ready();
+        // Every resize draws the whole screen again; nothing is read.
+        for (int k = 0; k < 100; ++k) probe.child.resize(k % 2 ? 25 : 26, 80);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        long before = cpu_ticks(probe.child.program_pid());
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 5) << c.name << ": spins while output is stuck";
+        auto sent = std::chrono::steady_clock::now();
+        kill(probe.child.program_pid(), c.signal_number);
+        std::optional<int> status = probe.child.wait_exit_unread(1000);
+        ASSERT_TRUE(status) << c.name << ": still running while its output is stuck";
+        EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(250)) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), c.status) << c.name;
+        expect_modes_restored(probe.child.modes());
     }
 }
 

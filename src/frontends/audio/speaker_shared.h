@@ -1,0 +1,69 @@
+// What the program's thread and the speaker's threads share, and the one
+// renderer every sound output calls from its own thread. The program only
+// ever holds `edges_mutex` for a push of one edge, the output for a copy of
+// the few that came since its last buffer; neither allocates.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <limits>
+#include <mutex>
+#include <span>
+#include <thread>
+
+#include "frontends/host_clock/program_clock.h"
+#include "tone_stream.h"
+
+namespace kroupel {
+
+inline constexpr std::int64_t NOT_STILL = std::numeric_limits<std::int64_t>::min();
+// While the program's time stands still, the output sleeps once this many
+// silent buffers have gone out (the fade is in the first).
+inline constexpr int HUSHED_BUFFERS_BEFORE_SLEEP = 3;
+
+enum class DeviceStatus { opening, ready, failed };
+
+struct SpeakerShared {
+    std::mutex edges_mutex;
+    std::array<ToneEvent, PENDING_CAPACITY> edges{};  // from the program, not yet taken: a ring
+    std::size_t edges_first = 0, edges_count = 0;
+
+    const ProgramClock* clock = nullptr;
+    // Where the program's clock stands still, or NOT_STILL.
+    std::atomic<std::int64_t> still_at_us{NOT_STILL};
+
+    std::atomic<DeviceStatus> status{DeviceStatus::opening};
+    std::atomic<bool> quit{false};
+    // The output sleeps: a push or a resume wakes it, by `wakes` (a futex,
+    // for a thread parked on it) and, when the keeper sleeps for it, by
+    // `wake_fd` (an eventfd the keeper polls).
+    std::atomic<bool> asleep{false};
+    std::atomic<std::uint32_t> wakes{0};
+    std::atomic<bool> keeper_wakes{false};
+    int wake_fd = -1;
+
+    std::thread keeper;
+    std::mutex done_mutex;
+    std::condition_variable done_changed;
+    bool done = false;
+
+    // The output thread's own.
+    ToneStream stream;
+    std::array<ToneEvent, PENDING_CAPACITY> taken{};
+    int hushed_buffers = 0;
+
+    void push(ToneEvent edge);
+    bool edges_waiting();
+    // Wakes the output (and the keeper, when it sleeps for it or always).
+    void nudge(bool keeper_too = false);
+    void finish();
+    ~SpeakerShared();
+};
+
+// Makes the next out.size() frames, at the program's time now. True when
+// the output may sleep (idle for idle_after_us, or hushed a while).
+bool render_speaker(SpeakerShared& s, std::span<std::int16_t> out, std::int64_t idle_after_us);
+
+}  // namespace kroupel

@@ -1,0 +1,128 @@
+#include "store/settings_text.h"
+
+#include "store/text_lines.h"
+
+namespace kroupel {
+
+namespace {
+
+constexpr std::string_view END_LINE = "end";
+constexpr std::string_view HEADER_START = "kroupel settings, version ";
+// Far beyond any screen, and small enough for every window system.
+constexpr int LARGEST_WINDOW_SIDE = 16384;
+
+std::optional<bool> two_words(std::string_view value, std::string_view no, std::string_view yes) {
+    if (value == no) return false;
+    if (value == yes) return true;
+    return std::nullopt;
+}
+
+// Plain digits only: no sign, no leading zero.
+std::optional<int> window_side(std::string_view digits) {
+    if (digits.empty() || digits.size() > 5 || digits[0] == '0') return std::nullopt;
+    int value = 0;
+    for (char ch : digits) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    if (value > LARGEST_WINDOW_SIDE) return std::nullopt;
+    return value;
+}
+
+std::optional<WindowSize> window_size(std::string_view value) {
+    std::size_t x = value.find('x');
+    if (x == std::string_view::npos) return std::nullopt;
+    std::optional<int> width = window_side(value.substr(0, x));
+    std::optional<int> height = window_side(value.substr(x + 1));
+    if (!width || !height) return std::nullopt;
+    return WindowSize{*width, *height};
+}
+
+// One "name value" line into settings; false when it is not a setting.
+bool read_setting(std::string_view line, KeptSettings& settings) {
+    std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return false;
+    std::string_view name = line.substr(0, space), value = line.substr(space + 1);
+    if (name == "keys") {
+        settings.letter_keys = two_words(value, "arrows", "letters");
+        return settings.letter_keys.has_value();
+    }
+    if (name == "sound") {
+        // The flag is the original's "sound off".
+        std::optional<bool> on = two_words(value, "off", "on");
+        if (on) settings.sound_off = !*on;
+        return on.has_value();
+    }
+    if (name == "language") {
+        std::optional<bool> english = two_words(value, "cs", "en");
+        if (english) settings.language = *english ? Language::english : Language::czech;
+        return english.has_value();
+    }
+    if (name == "window") {
+        settings.window_size = window_size(value);
+        return settings.window_size.has_value();
+    }
+    if (name == "fullscreen") {
+        settings.fullscreen = two_words(value, "no", "yes");
+        return settings.fullscreen.has_value();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string format_settings(const KeptSettings& settings) {
+    std::string text(SETTINGS_HEADER);
+    text += '\n';
+    if (settings.letter_keys) text += *settings.letter_keys ? "keys letters\n" : "keys arrows\n";
+    if (settings.sound_off) text += *settings.sound_off ? "sound off\n" : "sound on\n";
+    if (settings.language)
+        text += *settings.language == Language::english ? "language en\n" : "language cs\n";
+    if (settings.window_size)
+        text += "window " + std::to_string(settings.window_size->width) + "x" +
+                std::to_string(settings.window_size->height) + "\n";
+    if (settings.fullscreen) text += *settings.fullscreen ? "fullscreen yes\n" : "fullscreen no\n";
+    text += END_LINE;
+    text += '\n';
+    return text;
+}
+
+ReadSettings parse_settings(std::string_view text) {
+    ReadSettings result;
+    if (text.empty()) {
+        result.problem = "it is empty";
+        return result;
+    }
+    std::vector<std::string_view> lines = split_lines(text);
+    if (lines[0] != SETTINGS_HEADER) {
+        result.problem = lines[0].starts_with(HEADER_START)
+                             ? "it is written in another version of the format"
+                             : "its first line does not name the format";
+        return result;
+    }
+    std::size_t end = 1;
+    while (end < lines.size() && lines[end] != END_LINE) ++end;
+    std::size_t dropped = 0;
+    for (std::size_t i = 1; i < end; ++i) {
+        KeptSettings one;
+        if (read_setting(lines[i], one))
+            result.settings = overlay(result.settings, one);
+        else
+            ++dropped;
+    }
+    // Cut off or run on: nothing of it is trusted. A line that is wrong is
+    // only left out.
+    if (end == lines.size()) {
+        result.problem = "it stops before its end line, as if cut off";
+        result.settings = {};
+    } else if (end + 1 != lines.size()) {
+        result.problem = "there is more after its end line";
+        result.settings = {};
+    } else if (dropped > 0) {
+        result.problem = std::to_string(dropped) +
+                         (dropped == 1 ? " line is not a setting" : " lines are not settings");
+    }
+    return result;
+}
+
+}  // namespace kroupel

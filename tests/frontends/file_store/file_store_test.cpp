@@ -1,0 +1,403 @@
+// The kept files on a real file system: what is read back, what is never
+// written over, crashes in the middle of a save, two copies saving at once,
+// and folders that cannot be written.
+#include "frontends/file_store/file_store.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "frontends/file_store/kept_file.h"
+#include "store/best_players_text.h"
+#include "store/settings_text.h"
+
+namespace kroupel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TemporaryFolder {
+    std::string path;
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kroupel-store-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        path = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::remove_all(path, ignored);
+    }
+};
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void write_text(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+HighScoreEntry row(const std::string& name, int score, const std::string& time = "12:00:00") {
+    HighScoreEntry entry;
+    std::string padded = name;
+    padded.resize(10, ' ');
+    entry.name = padded;
+    std::string digits = std::to_string(score);
+    entry.score = std::string(4 - digits.size(), '0') + digits;
+    entry.date = "25-12-2026";
+    entry.time = time;
+    return entry;
+}
+
+std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
+    std::vector<std::string> lines;
+    for (const HighScoreEntry& r : rows) lines.push_back(format_best_players_row(r));
+    return lines;
+}
+
+// A store on the folders, quiet: the tests read its notices.
+struct Folders {
+    TemporaryFolder root;
+    std::string data = root.path + "/data/kroupel";
+    std::string config = root.path + "/config/kroupel";
+    std::string table = data + "/best-players.txt";
+    std::string settings = config + "/settings.txt";
+
+    FileStore store() const { return FileStore({data, ""}, {config, ""}, nullptr); }
+};
+
+TEST(KeptFolders, FollowTheXdgRules) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/u", "/x/data/kroupel"},
+        {nullptr, "/home/u", "/home/u/.local/share/kroupel"},
+        {"", "/home/u", "/home/u/.local/share/kroupel"},
+        {"relative/data", "/home/u", "/home/u/.local/share/kroupel"},  // to be ignored
+        {nullptr, nullptr, ""},
+        {nullptr, "", ""},
+        {"relative", "relative", ""},
+    };
+    for (const Case& c : cases) {
+        KeptFolder folder = kept_folder("XDG_DATA_HOME", c.xdg, c.home, "/.local/share");
+        EXPECT_EQ(folder.path, c.path) << (c.xdg ? c.xdg : "null") << " " << (c.home ? c.home : "null");
+        EXPECT_EQ(folder.missing.empty(), !c.path.empty());
+    }
+    EXPECT_EQ(kept_folder("XDG_DATA_HOME", nullptr, nullptr, "/.local/share").missing,
+              "neither XDG_DATA_HOME nor HOME is set to a folder");
+}
+
+TEST(FileStore, KeepsTheTableAndTheSettingsForTheNextRun) {
+    Folders f;
+    {
+        FileStore store = f.store();
+        EXPECT_TRUE(store.read_best_players().empty());  // nothing kept yet: no notice
+        EXPECT_EQ(lines_of(store.keep_best_players({row("AB", 42), row("CD", 7)})),
+                  lines_of({row("AB", 42), row("CD", 7)}));
+        store.keep_settings({true, std::nullopt, Language::english, std::nullopt, std::nullopt});
+        store.keep_settings({std::nullopt, true, std::nullopt, WindowSize{1440, 800}, false});
+        EXPECT_EQ(store.notices(), "");
+    }
+    EXPECT_EQ(contents_of(f.table), "kroupel best players, version 1\n"
+                                    "[AB        ] 0042 25-12-2026 12:00:00\n"
+                                    "[CD        ] 0007 25-12-2026 12:00:00\n"
+                                    "end\n");
+    EXPECT_EQ(contents_of(f.settings), "kroupel settings, version 1\nkeys letters\nsound off\n"
+                                       "language en\nwindow 1440x800\nfullscreen no\nend\n");
+    FileStore next = f.store();
+    EXPECT_EQ(lines_of(next.read_best_players()), lines_of({row("AB", 42), row("CD", 7)}));
+    EXPECT_TRUE((next.read_settings() ==
+                 KeptSettings{true, true, Language::english, WindowSize{1440, 800}, false}));
+    // Only the user may look into the folders it made.
+    struct stat info {};
+    ASSERT_EQ(stat(f.data.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat((f.root.path + "/data").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// Whatever is at the table's place that cannot be read is left exactly as
+// it is: the game starts afresh, saves nothing over it, and says so once.
+TEST(FileStore, NeverWritesOverAFileItCannotRead) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> make;
+        std::string told;
+        bool good_rows = false;  // the rows that parse are shown
+    };
+    const std::string header = "kroupel best players, version 1\n";
+    const std::string good = "[AB        ] 0042 25-12-2026 12:00:00\n";
+    const Case cases[] = {
+        {"corrupt", [](const std::string& p) { write_text(p, std::string("\x7f" "ELF\x02\x01\0\0", 8)); },
+         "its first line does not name the format"},
+        {"truncated", [&](const std::string& p) { write_text(p, header + good.substr(0, 20)); },
+         "it stops before its end line, as if cut off"},
+        {"another version",
+         [&](const std::string& p) { write_text(p, "kroupel best players, version 2\n" + good + "end\n"); },
+         "it is written in another version of the format"},
+        {"empty", [](const std::string& p) { write_text(p, ""); }, "it is empty"},
+        {"a bad row",
+         [&](const std::string& p) { write_text(p, header + good + "[AB\x1b[2J    ] 0099 25-12-2026 12:00:00\nend\n"); },
+         "1 line is not a row of the table", true},
+        {"huge", [&](const std::string& p) { write_text(p, header + std::string(1 << 20, 'A') + "\nend\n"); },
+         "it is far larger than anything the game writes"},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, "it is not a plain file"},
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
+         "it is not a plain file"},
+        {"a symbolic link",
+         [&](const std::string& p) {
+             write_text(p + ".real", header + good + "end\n");
+             fs::create_symlink(p + ".real", p);
+         },
+         "it is a symbolic link, not a plain file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        fs::create_directories(f.data);
+        c.make(f.table);
+        auto before = fs::symlink_status(f.table).type();
+        std::string bytes = fs::is_regular_file(fs::symlink_status(f.table)) ? contents_of(f.table) : "";
+        {
+            FileStore store = f.store();
+            std::vector<HighScoreEntry> read = store.read_best_players();
+            EXPECT_EQ(lines_of(read), c.good_rows ? lines_of({row("AB", 42)}) : std::vector<std::string>{});
+            // A result of this run: it is shown but not kept there.
+            std::vector<HighScoreEntry> shown = store.keep_best_players({row("NEW", 5)});
+            EXPECT_EQ(shown.size(), c.good_rows ? 2u : 1u);
+            store.keep_best_players({row("NEWER", 6)});
+            EXPECT_EQ(store.notices(), "kroupel: the best players in " + f.table + " could not be read (" +
+                                           c.told + "); the file was left as it is, and nothing was written over it\n");
+        }
+        EXPECT_EQ(fs::symlink_status(f.table).type(), before);
+        if (fs::is_regular_file(fs::symlink_status(f.table))) {
+            EXPECT_EQ(contents_of(f.table), bytes);
+        }
+        EXPECT_FALSE(fs::exists(f.table + ".new"));
+    }
+}
+
+TEST(FileStore, NeverWritesOverSettingsItCannotRead) {
+    Folders f;
+    fs::create_directories(f.config);
+    const std::string damaged = "kroupel settings, version 1\nsound off\nvolume 11\nend\n";
+    write_text(f.settings, damaged);
+    FileStore store = f.store();
+    // What could be read still counts.
+    EXPECT_TRUE((store.read_settings() ==
+                 KeptSettings{std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}));
+    store.keep_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(contents_of(f.settings), damaged);
+    EXPECT_NE(store.notices().find(f.settings + " could not be read (1 line is not a setting)"),
+              std::string::npos);
+}
+
+// Runs body in a child process and returns its wait status.
+int in_child(const std::function<void()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        body();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return status;
+}
+
+TEST(FileStore, ACrashBetweenWritingAndRenamingLeavesTheOldTable) {
+    Folders f;
+    { f.store().keep_best_players({row("OLD", 10)}); }
+    const std::string old_table = contents_of(f.table);
+    int status = in_child([&] {
+        write_file_atomically(f.data, BEST_PLAYERS_FILE, format_best_players({row("NEW", 20)}),
+                              [] { _exit(3); });  // the power goes here
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(contents_of(f.table), old_table);
+    EXPECT_TRUE(fs::exists(f.table + ".new"));  // the new table, never renamed
+    // The next run reads the old table and its save replaces what was left.
+    FileStore store = f.store();
+    EXPECT_EQ(lines_of(store.read_best_players()), lines_of({row("OLD", 10)}));
+    store.keep_best_players({row("OLD", 10), row("NEXT", 5)});
+    EXPECT_EQ(lines_of(f.store().read_best_players()), lines_of({row("OLD", 10), row("NEXT", 5)}));
+    EXPECT_FALSE(fs::exists(f.table + ".new"));
+    EXPECT_EQ(store.notices(), "");
+}
+
+TEST(FileStore, AKillAtAnyInstantOfASaveLeavesAWholeTable) {
+    Folders f;
+    { f.store().keep_best_players({row("FIRST", 1)}); }
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            FileStore store = f.store();
+            for (int score = 2;; ++score) store.keep_best_players({row("P" + std::to_string(score), score)});
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 20'000)(random));
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        ReadBestPlayers read = parse_best_players(contents_of(f.table));
+        ASSERT_EQ(read.problem, "") << "round " << round << ":\n" << contents_of(f.table);
+        ASSERT_FALSE(read.rows.empty());
+    }
+}
+
+TEST(FileStore, CopiesSavingAtOnceLoseNoResult) {
+    Folders f;
+    constexpr int COPIES = 8;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < COPIES; ++copy) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char byte;
+            (void)!read(go[0], &byte, 1);  // all start together
+            FileStore store = f.store();
+            // Each copy started with an empty table and plays three games.
+            std::vector<HighScoreEntry> table;
+            for (int game = 0; game < 3; ++game) {
+                table.push_back(row("C" + std::to_string(copy) + "G" + std::to_string(game),
+                                    copy * 10 + game));
+                table = store.keep_best_players(table);
+            }
+            _exit(store.notices().empty() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);  // go
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(lines_of(f.store().read_best_players()),
+              lines_of({row("C7G2", 72), row("C7G1", 71), row("C7G0", 70), row("C6G2", 62),
+                        row("C6G1", 61)}));
+}
+
+TEST(FileStore, TwoCopiesChangingDifferentSettingsKeepBoth) {
+    Folders f;
+    FileStore terminal = f.store(), window = f.store();
+    window.keep_settings({std::nullopt, std::nullopt, std::nullopt, WindowSize{800, 600}, true});
+    terminal.keep_settings({std::nullopt, true, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_TRUE((f.store().read_settings() ==
+                 KeptSettings{std::nullopt, true, std::nullopt, WindowSize{800, 600}, true}));
+}
+
+// What the child's store told, through a pipe.
+std::string told_in_child(const std::function<std::string()>& body) {
+    int told[2];
+    EXPECT_EQ(pipe(told), 0);
+    int status = in_child([&] {
+        std::string text = body();
+        (void)!write(told[1], text.data(), text.size());
+    });
+    close(told[1]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(told[0], buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    close(told[0]);
+    return text;
+}
+
+// Root may write anywhere: the child then plays as nobody, who may not.
+void lose_the_right_to_write() {
+    if (geteuid() == 0 && setuid(65534) != 0) _exit(99);
+}
+
+TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
+    Folders f;
+    { f.store().keep_best_players({row("OLD", 10)}); }
+    const std::string old_table = contents_of(f.table);
+    for (const std::string& folder : {f.root.path, f.root.path + "/data", f.data})
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(f.data, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    std::string told = told_in_child([&] {
+        lose_the_right_to_write();
+        FileStore store = f.store();
+        std::vector<HighScoreEntry> shown = store.keep_best_players({row("OLD", 10), row("NEW", 5)});
+        store.keep_best_players({row("OLD", 10), row("NEW", 5), row("NEWER", 4)});
+        // The game plays on with its results on the screen.
+        return std::to_string(shown.size()) + "\n" + store.notices();
+    });
+    EXPECT_EQ(told, "2\nkroupel: the best players could not be kept in " + f.table +
+                        " (Permission denied); what was there is as it was\n");
+    EXPECT_EQ(contents_of(f.table), old_table);
+}
+
+TEST(FileStore, AFullDiskLeavesTheOldTable) {
+    Folders f;
+    { f.store().keep_best_players({row("OLD", 10)}); }
+    const std::string old_table = contents_of(f.table);
+    std::string told = told_in_child([&] {
+        // Writing past 40 bytes fails as a full disk does, half-way.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{40, 40};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FileStore store = f.store();
+        store.keep_best_players({row("OLD", 10), row("NEW", 5)});
+        return store.notices();
+    });
+    EXPECT_EQ(told, "kroupel: the best players could not be kept in " + f.table +
+                        " (File too large); what was there is as it was\n");
+    EXPECT_EQ(contents_of(f.table), old_table);
+    EXPECT_FALSE(fs::exists(f.table + ".new"));
+}
+
+TEST(FileStore, WithoutAHomeNothingIsKeptAndThatIsToldOnce) {
+    FileStore store(kept_folder("XDG_DATA_HOME", nullptr, nullptr, "/.local/share"),
+                    kept_folder("XDG_CONFIG_HOME", nullptr, nullptr, "/.config"), nullptr);
+    EXPECT_TRUE(store.read_best_players().empty());
+    EXPECT_EQ(store.read_settings(), KeptSettings{});
+    EXPECT_EQ(store.notices(), "");  // nothing was lost yet
+    EXPECT_EQ(store.keep_best_players({row("A", 3)}).size(), 1u);
+    store.keep_best_players({row("A", 3), row("B", 2)});
+    store.keep_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    EXPECT_EQ(store.notices(),
+              "kroupel: the best players were not kept: neither XDG_DATA_HOME nor HOME is set to a folder\n"
+              "kroupel: the settings were not kept: neither XDG_CONFIG_HOME nor HOME is set to a folder\n");
+}
+
+TEST(FileStore, TellsWhatWentWrongWhenItEnds) {
+    Folders f;
+    fs::create_directories(f.data);
+    write_text(f.table, "rubbish\n");
+    std::FILE* told = std::tmpfile();
+    { FileStore(KeptFolder{f.data, ""}, KeptFolder{f.config, ""}, told).read_best_players(); }
+    std::rewind(told);
+    char line[512] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, told), nullptr);
+    EXPECT_EQ(std::string(line), "kroupel: the best players in " + f.table +
+                                     " could not be read (its first line does not name the format);"
+                                     " the file was left as it is, and nothing was written over it\n");
+    std::fclose(told);
+}
+
+}  // namespace
+}  // namespace kroupel

@@ -1,0 +1,190 @@
+// The kroupel binary on a terminal of its own keeps a result for its next
+// run, keeps nothing with --no-save, and says at exit, after giving the
+// terminal back, that it left a file it could not read alone.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "frontends/terminal/pty_child.h"
+
+namespace kroupel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home of the test's own; the games it starts inherit its XDG folders.
+struct TemporaryFolder {
+    std::string path;
+    std::string data_before, config_before;
+    TemporaryFolder() {
+        std::string pattern = (fs::temp_directory_path() / "kroupel-runs-XXXXXX").string();
+        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
+        path = pattern;
+        data_before = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
+        config_before = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
+        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
+    }
+    ~TemporaryFolder() {
+        setenv("XDG_DATA_HOME", data_before.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", config_before.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+std::string contents_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+constexpr const char* MENU = "(c) MELDANIX 1992";
+constexpr const char* LEFT = "\x1b[D";
+constexpr const char* DOWN = "\x1b[B";
+constexpr const char* RIGHT = "\x1b[C";
+constexpr const char* END = "\x1b[F";
+
+struct Game {
+    testing::PtyChild child;
+
+    Game(const TemporaryFolder& home, std::vector<std::string> arguments = {})
+        : child(command(arguments), options(home)) {}
+
+    static std::vector<std::string> command(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), KROUPEL_BINARY);
+        return arguments;
+    }
+    static testing::PtyOptions options(const TemporaryFolder&) {
+        testing::PtyOptions o;
+        o.environment = {"SDL_AUDIODRIVER=dummy"};
+        return o;
+    }
+
+    // Past the title: a key during its slide is flushed, so press until the menu shows.
+    void to_menu() {
+        bool menu = false;
+        for (int tries = 0; tries < 20 && !menu; ++tries) {
+            std::size_t mark = child.mark();
+            child.send(" ");
+            menu = child.wait_for_output(MENU, mark, 500);
+        }
+        ASSERT_TRUE(menu);
+        child.pass_time(100);  // the menu flushes keys typed before it is drawn
+    }
+
+    // The first board is always the same: down for two to four steps (the
+    // first at once, then one each 280 ms), then left, eats a food and hits
+    // poison nine steps after the start.
+    void play_and_enter(const std::string& initials) {
+        std::size_t mark = child.mark();
+        child.send("\r");
+        ASSERT_TRUE(child.wait_for_output("SKORE", mark));
+        child.send(DOWN);
+        child.pass_time(700);
+        child.send(LEFT);
+        ASSERT_TRUE(child.wait_for_output("Tvoje inicialy", mark, 20000));
+        child.pass_time(100);
+        mark = child.mark();
+        child.send(initials + "\r");
+        ASSERT_TRUE(child.wait_for_output("TABULKA", mark, 3000));
+        child.pass_time(300);
+        child.send(" ");  // back to the menu
+        ASSERT_TRUE(child.wait_for_output(MENU, mark, 3000));
+        child.pass_time(100);
+    }
+
+    // The table from the menu; returns the output it drew.
+    std::string table() {
+        std::size_t mark = child.mark();
+        child.send(std::string(RIGHT) + RIGHT + "\r");
+        EXPECT_TRUE(child.wait_for_output("návrat do menu", mark, 3000));
+        child.pass_time(200);
+        std::string drawn = child.output().substr(mark);
+        child.send(" ");
+        EXPECT_TRUE(child.wait_for_output(MENU, mark, 3000));
+        child.pass_time(100);
+        return drawn;
+    }
+
+    // KONEC and A; returns what came after the terminal was given back.
+    std::string quit() {
+        std::size_t mark = child.mark();
+        child.send(std::string(END) + "\r");
+        EXPECT_TRUE(child.wait_for_output("Jsi si jist", mark));
+        child.pass_time(100);
+        child.send("a");
+        std::optional<int> status = child.wait_exit(3000);
+        EXPECT_TRUE(status);
+        if (status) {
+            EXPECT_EQ(testing::describe_status(*status), "exit 0");
+        }
+        child.pass_time(100);
+        std::string after = child.output().substr(mark);
+        // The terminal is given back by escape sequences; what follows the
+        // last of them was written to the restored terminal.
+        std::size_t at = after.rfind('\x1b');
+        if (at == std::string::npos) return "";
+        at += 2;
+        if (after[at - 1] == '[') {
+            while (at < after.size() && (after[at] < 0x40 || after[at] > 0x7e)) ++at;
+            ++at;
+        }
+        return at >= after.size() ? "" : after.substr(at);
+    }
+};
+
+TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
+    TemporaryFolder home;
+    {
+        Game first(home);
+        first.to_menu();
+        first.play_and_enter("ZQ");
+        EXPECT_EQ(first.quit(), "");  // nothing to tell
+    }
+    std::string kept = contents_of(home.path + "/data/kroupel/best-players.txt");
+    EXPECT_TRUE(kept.starts_with("kroupel best players, version 1\n[ZQ        ] 00")) << kept;
+    {
+        Game second(home);
+        second.to_menu();
+        EXPECT_NE(second.table().find("ZQ"), std::string::npos);
+        second.quit();
+    }
+    {
+        // As the original: an empty table, and the file untouched.
+        Game unsaved(home, {"--no-save"});
+        unsaved.to_menu();
+        std::string drawn = unsaved.table();
+        EXPECT_EQ(drawn.find("ZQ"), std::string::npos);
+        EXPECT_NE(drawn.find("??????????"), std::string::npos);
+        unsaved.play_and_enter("XY");
+        unsaved.quit();
+    }
+    EXPECT_EQ(contents_of(home.path + "/data/kroupel/best-players.txt"), kept);
+}
+
+TEST(KeptBetweenRuns, AFileItCannotReadIsLeftAloneAndToldOfAtExit) {
+    TemporaryFolder home;
+    fs::create_directories(home.path + "/data/kroupel");
+    const std::string path = home.path + "/data/kroupel/best-players.txt";
+    const std::string garbage = "kroupel best players, version 1\n[\x1b[2J\x1b]0;owned\x07] 9999\n";
+    std::ofstream(path, std::ios::binary) << garbage;
+    Game game(home);
+    game.to_menu();
+    std::string drawn = game.table();
+    EXPECT_EQ(drawn.find("owned"), std::string::npos);
+    EXPECT_EQ(drawn.find("9999"), std::string::npos);
+    game.play_and_enter("ZQ");
+    EXPECT_EQ(game.quit(), "kroupel: the best players in " + path +
+                               " could not be read (it stops before its end line, as if cut off);"
+                               " the file was left as it is, and nothing was written over it\r\n");
+    EXPECT_EQ(contents_of(path), garbage);
+}
+
+}  // namespace
+}  // namespace kroupel
