@@ -11,7 +11,7 @@
 # make serve-web  serves build-web/ on 127.0.0.1 (WEB_PORT, 8000)
 # make deb    builds the Debian source and binary packages from debian/ into
 #             build/deb/ and checks them with lintian (DEB_BUILD_OPTIONS=nocheck:
-#             without the tests)
+#             without the tests, nor their Build-Depends)
 # Each target first installs the Debian packages it needs when they are missing.
 #
 # Every target configures the options it needs on each run: the cache of a
@@ -79,7 +79,7 @@ serve-web: web
 	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web
 
 deb:
-	@tools/install-deps build test package
+	@tools/install-deps build package $(if $(findstring nocheck,$(DEB_BUILD_OPTIONS)),,test)
 	@tools/build-deb
 
 clean:
