@@ -1,13 +1,13 @@
 #!/bin/sh
-# Checks of what `cmake --install` and `make deb` deliver, one per call:
+# Checks of what `cmake --install` delivers and of what the Debian package is
+# built from, one per call:
 #   package_checks.sh man-page MAN_SOURCE MAN_PAGE MAN_PAGE_GZ
 #   package_checks.sh desktop-entry DESKTOP_FILE
-#   package_checks.sh install-tree BUILD_DIR WORK_DIR
-#   package_checks.sh build-package BUILD_DIR WORK_DIR
-#   package_checks.sh package-files WORK_DIR EXPECTED_FILES
-#   package_checks.sh lintian WORK_DIR
-#   package_checks.sh packaged-binary WORK_DIR VERSION
-# build-package writes WORK_DIR/kroupel.deb, which the last three read.
+#   package_checks.sh metainfo METAINFO_FILE SOURCE_DIR VERSION
+#   package_checks.sh install-tree BUILD_DIR WORK_DIR EXPECTED_FILES VERSION
+#   package_checks.sh versions SOURCE_DIR VERSION
+#   package_checks.sh build-depends SOURCE_DIR
+#   package_checks.sh copyright SOURCE_DIR
 set -eu
 
 fail() {
@@ -26,14 +26,28 @@ check_man_page() {
   if LC_ALL=C grep -nP '[^\t\x20-\x7e]' "$source" >&2; then
     fail "$source has characters outside printable ASCII"
   fi
-  warnings=$(groff -k -man -Tutf8 -ww -z "$page" 2>&1)
-  [ -z "$warnings" ] || fail "groff: $warnings"
+  # A UTF-8 terminal and an ASCII one (man picks the device by the locale).
+  for device in utf8 ascii; do
+    warnings=$(groff -k -man -T"$device" -ww -z "$page" 2>&1)
+    [ -z "$warnings" ] || fail "groff -T$device: $warnings"
+  done
+  ascii=$(groff -k -man -Tascii "$page" 2>/dev/null | sed 's/.\x08//g')
+  utf8=$(groff -k -man -Tutf8 "$page" 2>/dev/null | sed 's/.\x08//g')
+  # A glyph the device cannot show must not leave empty brackets behind.
+  case "$ascii" in *"()"*) fail "the ASCII page has an empty (): a glyph vanished" ;; esac
+  for words in 'poison (a dark shade block)' 'wall (a full block)'; do
+    printf '%s' "$ascii" | tr -s ' \n' '  ' | grep -qF "$words" ||
+      fail "the ASCII page does not say '$words'"
+  done
+  for glyph in '▓' '█' '╔═╗'; do
+    printf '%s' "$utf8" | grep -qF "$glyph" || fail "the UTF-8 page does not show $glyph"
+  done
   check_gzip_9n "$page_gz"
   gzip -dc "$page_gz" | cmp -s - "$page" || fail "$page_gz is not $page"
   # Every option of the program and every key of the window has its place.
   for word in '\\-\\-window' '\\-\\-help' '\\-\\-version' 'Alt+Enter' 'F11' 'Ctrl+F5' \
               'ESCDELAY' 'SSH_TTY' 'SSH_CONNECTION' 'SDL_AUDIODRIVER' 'TERM' 'LANG' \
-              'EXIT STATUS'; do
+              'EXIT STATUS' '.SH BUGS' '.SH "SEE ALSO"'; do
     grep -q -- "$word" "$page" || fail "the manual page does not mention $word"
   done
 }
@@ -41,73 +55,107 @@ check_man_page() {
 check_desktop_entry() {
   output=$(desktop-file-validate "$1" 2>&1) || fail "desktop-file-validate: $output"
   [ -z "$output" ] || fail "desktop-file-validate: $output"
-  grep -qx 'Exec=kroupel --window' "$1" || fail "the entry does not start kroupel --window"
+  for line in 'Exec=kroupel --window' 'TryExec=kroupel'; do
+    grep -qx "$line" "$1" || fail "the entry has no line $line"
+  done
+  for key in 'Name\[cs\]' 'Comment\[cs\]' 'GenericName' 'Keywords' 'Keywords\[cs\]'; do
+    grep -q "^$key=." "$1" || fail "the entry has no $key"
+  done
+  grep -q '^Keywords=.*snake;' "$1" || fail "the entry's keywords lack the genre word snake"
+}
+
+check_metainfo() {
+  file=$1 source=$2 version=$3
+  output=$(appstreamcli validate --no-net --pedantic "$file" 2>&1) ||
+    fail "appstreamcli validate: $output"
+  grep -q '<launchable type="desktop-id">kroupel.desktop</launchable>' "$file" ||
+    fail "the metainfo does not name the desktop entry kroupel.desktop"
+  [ -f "$source/packaging/kroupel.desktop" ] || fail "there is no packaging/kroupel.desktop"
+  grep -q "<release version=\"$version\"" "$file" || fail "the metainfo has no release $version"
+  # The screenshots are the README's pictures.
+  shots=$(sed -n 's|.*<image>.*/\(docs/[^<]*\)</image>.*|\1|p' "$file")
+  [ -n "$shots" ] || fail "the metainfo has no screenshots"
+  for shot in $shots; do
+    [ -f "$source/$shot" ] || fail "the metainfo shows $shot, which does not exist"
+    grep -qF "($shot)" "$source/README.md" || fail "the README does not show $shot"
+  done
 }
 
 check_install_tree() {
-  build=$1 work=$2
+  build=$1 work=$2 expected=$3 version=$4
   rm -rf "$work" && mkdir -p "$work"
-  cmake --install "$build" --prefix "$work/prefix" >/dev/null
-  for file in games/kroupel share/man/man6/kroupel.6.gz share/applications/kroupel.desktop \
-              share/doc/kroupel/README.md share/doc/kroupel/COPYING share/doc/kroupel/copyright \
-              share/icons/hicolor/256x256/apps/kroupel.png; do
-    [ -f "$work/prefix/$file" ] || fail "cmake --install did not install $file"
-  done
-  [ -x "$work/prefix/games/kroupel" ] || fail "games/kroupel is not executable"
-}
-
-build_package() {
-  build=$1 work=$2
-  rm -rf "$work" && mkdir -p "$work"
-  cpack --config "$build/CPackConfig.cmake" -B "$work" >"$work/cpack.log" 2>&1 ||
-    { cat "$work/cpack.log" >&2; fail "cpack failed"; }
-  set -- "$work"/kroupel_*.deb
-  [ -f "$1" ] || fail "cpack made no kroupel_VERSION_ARCH.deb"
-  ln -s "$(basename "$1")" "$work/kroupel.deb"
-}
-
-check_package_files() {
-  work=$1 expected=$2
-  deb=$work/kroupel.deb
-  dpkg-deb -c "$deb" >"$work/contents"
-  # Every entry root's, directories 755, the program 755, the rest 644.
-  awk '$2 != "root/root" { print "owner " $2 ": " $6 }
-       /^d/ && $1 != "drwxr-xr-x" { print "mode " $1 ": " $6 }
-       /^-/ && $6 == "./usr/games/kroupel" && $1 != "-rwxr-xr-x" { print "mode " $1 ": " $6 }
-       /^-/ && $6 != "./usr/games/kroupel" && $1 != "-rw-r--r--" { print "mode " $1 ": " $6 }
-       /^[^d-]/ { print "not a file or folder: " $6 }' "$work/contents" >"$work/wrong"
-  [ ! -s "$work/wrong" ] || { cat "$work/wrong" >&2; fail "owners or modes"; }
-  awk '/^-/ { sub("^\\./", "", $6); print $6 }' "$work/contents" | sort >"$work/files"
-  sort "$expected" | diff -u - "$work/files" >&2 || fail "the package's files differ"
-  dpkg-deb -f "$deb" Package Section Priority Maintainer Depends Description >"$work/control"
-  grep -qx 'Section: games' "$work/control" || fail "section is not games"
-  grep -qx 'Priority: optional' "$work/control" || fail "priority is not optional"
-  # The terminal reads its capabilities through terminfo alone (libtinfo).
-  grep -q '^Depends: .*libtinfo6' "$work/control" || fail "no computed dependencies"
-  grep -q '^Depends: .*libsdl2' "$work/control" || fail "no dependency on SDL2"
-}
-
-check_lintian() {
-  work=$1
-  # Tags of information are shown; an error or a warning fails.
-  lintian --info --fail-on error,warning "$work/kroupel.deb" ||
-    fail "lintian found errors or warnings, or did not run"
-}
-
-check_packaged_binary() {
-  work=$1 version=$2
-  rm -rf "$work/root" && mkdir -p "$work/root"
-  dpkg-deb -x "$work/kroupel.deb" "$work/root"
-  binary=$work/root/usr/games/kroupel
-  out=$("$binary" --version </dev/null) || fail "kroupel --version failed"
+  # Installed under /usr as a package installs it, into a tree of its own.
+  DESTDIR=$work/root cmake --install "$build" --prefix /usr >/dev/null
+  prefix=$work/root/usr
+  (cd "$prefix" && find . ! -type d | sed 's|^\./||' | sort) >"$work/files"
+  sort "$expected" | diff -u - "$work/files" >&2 || fail "the installed files differ"
+  # Directories 755, the program 755, the rest 644, whatever the umask.
+  (cd "$prefix" && find . -type d ! -perm 755 -print
+   find . -type f ! -path ./games/kroupel ! -perm 644 -print
+   find ./games/kroupel ! -perm 755 -print) >"$work/modes"
+  [ ! -s "$work/modes" ] || { cat "$work/modes" >&2; fail "modes"; }
+  out=$("$prefix/games/kroupel" --version </dev/null) || fail "kroupel --version failed"
   [ "$out" = "kroupel $version" ] || fail "kroupel --version said '$out'"
-  out=$("$binary" --help </dev/null) || fail "kroupel --help failed"
-  case "$out" in
-    usage:*--version*) ;;
-    *) fail "kroupel --help said '$out'" ;;
-  esac
-  check_gzip_9n "$work/root/usr/share/man/man6/kroupel.6.gz"
-  check_gzip_9n "$work/root/usr/share/doc/kroupel/changelog.gz"
+  check_gzip_9n "$prefix/share/man/man6/kroupel.6.gz"
+  check_gzip_9n "$prefix/share/doc/kroupel/changelog.gz"
+  # The metainfo, the desktop entry it names and the icon, as software
+  # centres find them.
+  output=$(appstreamcli validate-tree --no-net "$work/root" 2>&1) ||
+    fail "appstreamcli validate-tree: $output"
+  if printf '%s\n' "$output" | grep -qE '^ *[IWEP]: '; then
+    fail "appstreamcli validate-tree: $output"
+  fi
+}
+
+check_versions() {
+  source=$1 version=$2
+  news=$(grep -m1 -E '^[0-9]+\.[0-9]+\.[0-9]+ \(' "$source/NEWS" | cut -d' ' -f1)
+  [ "$news" = "$version" ] || fail "NEWS starts at release '$news', the build is $version"
+  debian=$(sed -n '1s/^kroupel (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+  [ "${debian%-*}" = "$version" ] ||
+    fail "debian/changelog is at '$debian', the build is $version"
+  [ "${debian%-*}" != "$debian" ] || fail "debian/changelog's $debian has no Debian revision"
+}
+
+# Every package that tools/install-deps installs for building and testing is
+# in debian/control's Build-Depends and the other way round, save the
+# packages every Debian build has (build-essential) and a few that come as
+# another one's dependency.
+check_build_depends() {
+  source=$1
+  awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+       on && /^[A-Z][A-Za-z-]*:/ && !/^Build-Depends:/ { on = 0 }
+       on { print }' "$source/debian/control" | tr ',' '\n' |
+    sed 's/[[(<].*//; s/^[[:space:]]*//; s/[[:space:]]*$//' | grep -v '^$' |
+    grep -v '^debhelper-compat$' | sort -u >"${TMPDIR:-/tmp}/kroupel-bd.$$"
+  "$source/tools/install-deps" --list build test |
+    grep -vxE 'g\+\+|make|googletest' | sed 's/^pkg-config$/pkgconf/' |
+    sort -u >"${TMPDIR:-/tmp}/kroupel-deps.$$"
+  if ! diff -u "${TMPDIR:-/tmp}/kroupel-deps.$$" "${TMPDIR:-/tmp}/kroupel-bd.$$" >&2; then
+    rm -f "${TMPDIR:-/tmp}/kroupel-bd.$$" "${TMPDIR:-/tmp}/kroupel-deps.$$"
+    fail "tools/install-deps (-) and debian/control's Build-Depends (+) differ"
+  fi
+  rm -f "${TMPDIR:-/tmp}/kroupel-bd.$$" "${TMPDIR:-/tmp}/kroupel-deps.$$"
+}
+
+check_copyright() {
+  source=$1 copyright=$1/debian/copyright
+  head -1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "debian/copyright is not in the machine-readable format"
+  grep -q '^Files: \*$' "$copyright" || fail "debian/copyright does not cover every file"
+  grep -q '/usr/share/consolefonts/default8x16.psf.gz' "$copyright" ||
+    fail "debian/copyright does not name console-data's font file"
+  # Each narrower pattern names files that exist, and each licence used
+  # has its text.
+  for pattern in $(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n' | grep -vx '\*'); do
+    set -- $source/$pattern
+    [ -e "$1" ] || fail "debian/copyright's pattern $pattern names no file"
+  done
+  for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); do
+    grep -q "^License: $licence\$" "$copyright" &&
+      grep -A1 "^License: $licence\$" "$copyright" | tail -1 | grep -q '^ ' ||
+      fail "debian/copyright has no text for the licence $licence"
+  done
 }
 
 check=$1
@@ -115,10 +163,10 @@ shift
 case "$check" in
   man-page) check_man_page "$@" ;;
   desktop-entry) check_desktop_entry "$@" ;;
+  metainfo) check_metainfo "$@" ;;
   install-tree) check_install_tree "$@" ;;
-  build-package) build_package "$@" ;;
-  package-files) check_package_files "$@" ;;
-  lintian) check_lintian "$@" ;;
-  packaged-binary) check_packaged_binary "$@" ;;
+  versions) check_versions "$@" ;;
+  build-depends) check_build_depends "$@" ;;
+  copyright) check_copyright "$@" ;;
   *) fail "unknown check $check" ;;
 esac
