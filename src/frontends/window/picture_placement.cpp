@@ -11,4 +11,8 @@ int opening_scale(int usable_width, int usable_height, int frame_width, int fram
                                 (usable_height - frame_height) / PICTURE_HEIGHT));
 }
 
+bool kept_size_fits(int width, int height, int usable_width, int usable_height) {
+    return width >= PICTURE_WIDTH && height >= PICTURE_HEIGHT && width <= usable_width && height <= usable_height;
+}
+
 }  // namespace kroupel

@@ -93,7 +93,7 @@ bool open_video(std::string& problem) {
 
 }  // namespace
 
-WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
+WindowDevice::WindowDevice(WindowOpening opening) : shape_(opening.shape), keep_place_(std::move(opening.keep)) {
     // SDL turns SIGINT and SIGTERM into a quit event, which ends the
     // program as closing the window does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
@@ -105,6 +105,11 @@ WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     }
 
     WindowSize size = opening_size(0, 0);
+    SDL_Rect usable{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};
+    if (opening.kept && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        kept_size_fits(opening.kept->width, opening.kept->height, usable.w, usable.h))
+        size = WindowSize{opening.kept->width, opening.kept->height};
+    windowed_size_ = size;
     window_ = SDL_CreateWindow(TITLE, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) fail("window");
@@ -114,6 +119,7 @@ WindowDevice::WindowDevice(PictureShape shape) : shape_(shape) {
     SDL_StartTextInput();
     opened_at_us_ = monotonic_us();
     pointer_hides_at_us_ = opened_at_us_ + POINTER_REST_US;
+    if (opening.kept && opening.kept->fullscreen) set_fullscreen(true);
 
     // Black until the program draws its first screen.
     painter_->paint_all(picture_);
@@ -226,6 +232,9 @@ void WindowDevice::handle_event(const SDL_Event& event) {
 void WindowDevice::on_window_event(const SDL_WindowEvent& event) {
     switch (event.event) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (!fullscreen()) windowed_size_ = WindowSize{event.data1, event.data2};
+            painter_->paint_all(picture_);
+            break;
         case SDL_WINDOWEVENT_EXPOSED: painter_->paint_all(picture_); break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -404,6 +413,8 @@ void WindowDevice::tone_stop(std::int64_t at_us) { speaker_->tone_stop(at_us); }
 LocalTime WindowDevice::local_time() { return local_time_now(); }
 
 void WindowDevice::end_program(int code) {
+    if (keep_place_ && window_ != nullptr)
+        keep_place_(WindowPlace{windowed_size_.width, windowed_size_.height, fullscreen()});
     pads_.reset();
     speaker_.reset();
     close_window();

@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "console/device.h"
@@ -33,10 +35,26 @@ namespace kroupel {
 // code a shell reports for a program ended by Ctrl-C.
 inline constexpr int WINDOW_CLOSED_EXIT_CODE = 130;
 
+// How the window was left at the end of a run: its size as a window (the
+// size it had before it went fullscreen, if it did), and whether it was
+// fullscreen.
+struct WindowPlace {
+    int width = 0, height = 0;
+    bool fullscreen = false;
+};
+
+// How the window opens: the picture's shape, the place the last run left
+// it in (when known), and who is told of the place at the end.
+struct WindowOpening {
+    PictureShape shape = PictureShape::SquarePixels;
+    std::optional<WindowPlace> kept;
+    std::function<void(const WindowPlace&)> keep;
+};
+
 class WindowDevice : public Device {
 public:
     // Opens the window; prints one line and exits with code 1 when it cannot.
-    explicit WindowDevice(PictureShape shape = PictureShape::SquarePixels);
+    explicit WindowDevice(WindowOpening opening = {});
     ~WindowDevice() override;
     WindowDevice(const WindowDevice&) = delete;
     WindowDevice& operator=(const WindowDevice&) = delete;
@@ -107,6 +125,8 @@ private:
     bool standing_still_ = false;
     bool frame_allowed_for_ = false;
     SDL_Rect windowed_place_{0, 0, PICTURE_WIDTH, PICTURE_HEIGHT};  // before fullscreen on a bare X server
+    WindowSize windowed_size_{PICTURE_WIDTH, PICTURE_HEIGHT};      // the last size as a window
+    std::function<void(const WindowPlace&)> keep_place_;
     std::int64_t opened_at_us_ = 0;            // machine's clock
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do

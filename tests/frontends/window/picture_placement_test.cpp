@@ -24,5 +24,20 @@ TEST(PicturePlacement, OpensAtTheLargestWholeMultipleThatFitsWithTheFrame) {
             << c.usable_width << "x" << c.usable_height << " less " << c.frame_width << "x" << c.frame_height;
 }
 
+TEST(PicturePlacement, AKeptSizeIsOpenedAtOnlyWhereItFitsAndHoldsThePicture) {
+    struct Case {
+        int width, height, usable_width, usable_height;
+        bool fits;
+    };
+    const Case cases[] = {
+        {1000, 600, 1600, 870, true},   {720, 400, 720, 400, true},    {719, 600, 1600, 870, false},
+        {1000, 399, 1600, 870, false},  {1601, 600, 1600, 870, false}, {1000, 871, 1600, 870, false},
+        {-5, 600, 1600, 870, false},    {1440, 800, 1440, 800, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(kept_size_fits(c.width, c.height, c.usable_width, c.usable_height), c.fits)
+            << c.width << "x" << c.height << " in " << c.usable_width << "x" << c.usable_height;
+}
+
 }  // namespace
 }  // namespace kroupel

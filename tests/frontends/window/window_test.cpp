@@ -61,6 +61,10 @@ public:
         }
         if (!display.empty()) strings.push_back("DISPLAY=" + display);
         strings.push_back("SDL_AUDIODRIVER=dummy");
+        // Settings of its own: the window's size and fullscreen state are
+        // kept there, and must not reach the next test's window.
+        std::erase_if(strings, [](const std::string& s) { return s.rfind("XDG_CONFIG_HOME=", 0) == 0; });
+        strings.push_back("XDG_CONFIG_HOME=" + folder + "/config");
         // (Read only by the sanitizer build; the list of suppressions used
         // would follow the program's own lines on stderr.)
         strings.push_back(std::string("LSAN_OPTIONS=print_suppressions=0:suppressions=") + KROUPEL_LEAK_SUPPRESSIONS);
@@ -636,6 +640,70 @@ TEST(Window, OutOfSightTheProgramStandsStillAndGoesOnWhenItIsBack) {
         const int later = typed_pixels(x.grab(at.window));
         EXPECT_GT(later - back, 0) << "the typing did not go on";
         EXPECT_LT(3 * (back - before), later - back) << "the typing went on out of sight";
+    }
+}
+
+TEST(Window, OpensAtTheSizeAndFullscreenStateTheLastRunLeftAndKeepsThem) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    const std::string settings = folder.path + "/config/kroupel/settings.txt";
+    std::filesystem::create_directories(folder.path + "/config/kroupel");
+    std::ofstream(settings) << "kroupel settings, version 1\nwindow 1000x600\nsound off\nend\n";
+    auto kept = [&] {
+        std::ifstream file(settings);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    {
+        // The size kept; F11, then closed: fullscreen is kept with the size
+        // it had as a window, and the rest of the settings stay.
+        WindowGame game(x.name(), folder.path);
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u);
+        XDisplay::Image first = x.grab(window);
+        EXPECT_EQ(first.width, 1000);
+        EXPECT_EQ(first.height, 600);
+        x.press(window, "F11");
+        auto deadline = Clock::now() + std::chrono::seconds(3);
+        while (x.grab(window).width != SCREEN_WIDTH && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_EQ(x.grab(window).width, SCREEN_WIDTH);
+        x.close(window);
+        ASSERT_TRUE(game.wait_exit(3000));
+        const std::string text = kept();
+        EXPECT_NE(text.find("window 1000x600\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("fullscreen yes\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("sound off\n"), std::string::npos) << text;
+    }
+    {
+        // Opened fullscreen, as it was left.
+        WindowGame game(x.name(), folder.path);
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u);
+        auto deadline = Clock::now() + std::chrono::seconds(3);
+        while (x.grab(window).width != SCREEN_WIDTH && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        XDisplay::Image image = x.grab(window);
+        EXPECT_EQ(image.width, SCREEN_WIDTH);
+        EXPECT_EQ(image.height, SCREEN_HEIGHT);
+        x.close(window);
+        ASSERT_TRUE(game.wait_exit(3000));
+    }
+    {
+        // --no-save: neither read nor written.
+        WindowGame game(x.name(), folder.path, {}, {"--no-save"});
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u);
+        XDisplay::Image image = x.grab(window);
+        EXPECT_EQ(image.width, 2 * PICTURE_WIDTH);
+        EXPECT_EQ(image.height, 2 * PICTURE_HEIGHT);
+        const std::string before = kept();
+        x.press(window, "F11");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        x.press(window, "F11");
+        x.close(window);
+        ASSERT_TRUE(game.wait_exit(3000));
+        EXPECT_EQ(kept(), before);
     }
 }
 
