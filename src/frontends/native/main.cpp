@@ -46,12 +46,14 @@ constexpr const char* HELP_OPTIONS =
     "  --help     show this text\n"
     "  --version  show the version\n";
 
+// The options combine, save --help and --version, which stand alone.
 std::string usage() {
-    std::string text = "usage: kroupel [";
+    std::string text = "usage: kroupel";
     for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.option) text += std::string(front_end.option) + " | ";
+        if (front_end.option) text += std::string(" [") + front_end.option + "]";
     }
-    return text + "--no-save | --help | --version]" + kroupel::LANGUAGE_AND_FIELDS_USAGE + "\n";
+    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+           " [--no-save]\n       kroupel --help | --version\n";
 }
 
 void print_help() {
