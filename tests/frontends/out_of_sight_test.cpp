@@ -49,7 +49,6 @@ TEST(OutOfSight, StandsStillWhenMinimisedOrTheFocusItHadIsGone) {
 struct Pass {
     std::int64_t program_ms, wall_ms;
     int head_x, head_y;
-    friend bool operator==(const Pass&, const Pass&) = default;
 };
 
 // A game steered left at 1000 ms and up at 2500 ms of the player's time,
