@@ -6,17 +6,8 @@
 // Usage: node page_held_key_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
+const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
 const { waitForScreen, findHead, ARROWS, freeRun, startGame, screenDump } = require("./page_screen.cjs");
-
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
 
 const STEP_MS = 280;
 
@@ -44,10 +35,10 @@ async function holdKey(page, key, { holdMs, delayMs, perSecond }) {
   await page.keyboard.up(key);
 }
 
-async function checkCase(browser, url, c, errors) {
+async function checkCase(browser, url, c) {
   const name = `held ${c.holdMs} ms, ${c.perSecond} repeats/s after ${c.delayMs} ms`;
   const page = await browser.newPage();
-  page.on("pageerror", error => errors.push(`page error: ${error}`));
+  failOnPageErrors(page);
   try {
     await page.goto(url);
     const board = await startGame(page);
@@ -92,19 +83,6 @@ async function checkCase(browser, url, c, errors) {
   }
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    for (const c of CASES) await checkCase(browser, server.url, c, errors);
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) check(false, error);
-  if (failures.length === 0) console.log("the page's held keys passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the page's held keys passed", async ({ browser, url }) => {
+  for (const c of CASES) await checkCase(browser, url, c);
+});

@@ -12,18 +12,9 @@
 // Usage: node page_out_of_sight_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium, tabOutOfPage } = require("./page_session.cjs");
+const { tabOutOfPage, check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
 const { readScreen, waitForScreen, findHead, ARROWS, freeRun, startGame, stepsSoFar, screenDump } =
   require("./page_screen.cjs");
-
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
 
 const STEP_MS = 280;
 const AWAY_MS = 2000;
@@ -62,9 +53,9 @@ async function snapshot(page) {
   return { head: findHead(screen), steps: await stepsSoFar(page), ...page_ };
 }
 
-async function checkWay(browser, url, way, errors) {
+async function checkWay(browser, url, way) {
   const page = await browser.newPage();
-  page.on("pageerror", error => errors.push(`page error: ${error}`));
+  failOnPageErrors(page);
   try {
     await page.goto(url);
     const board = await startGame(page);
@@ -108,19 +99,6 @@ async function checkWay(browser, url, way, errors) {
   }
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    for (const way of WAYS) await checkWay(browser, server.url, way, errors);
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) check(false, error);
-  if (failures.length === 0) console.log("the page out of sight passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the page out of sight passed", async ({ browser, url }) => {
+  for (const way of WAYS) await checkWay(browser, url, way);
+});

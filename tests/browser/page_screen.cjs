@@ -1,5 +1,6 @@
 // What the page shows, read as the program's cells (kroupelScreen), for the
-// page's tests: the text of a row, a cell's character, waiting for a screen.
+// page's tests: the text of a row, a cell's character, waiting for a screen
+// or a row.
 "use strict";
 
 // Code page 437 as far as the game's screens need it.
@@ -37,6 +38,18 @@ async function waitForScreen(page, description, predicate, timeoutMs = 20000) {
     await new Promise(resolve => setTimeout(resolve, 10));
   }
   throw new Error(`timed out waiting for ${description}; the page shows:\n${screen ? screenDump(screen) : "nothing"}`);
+}
+
+// Waits for a row that holds text: the screen then, or null when it never
+// came.
+async function waitForRow(page, row, text, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const screen = await page.evaluate(() => (Module.calledRun ? kroupelScreen() : null)).catch(() => null);
+    if (screen && rowText(screen, row).includes(text)) return screen;
+    await new Promise(resolve => setTimeout(resolve, 10));
+  }
+  return null;
 }
 
 const HEAD = "#".charCodeAt(0);
@@ -78,5 +91,5 @@ async function startGame(page) {
 // The step clicks the page has sounded so far: one a step of the creature.
 const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
 
-module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown,
+module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, findHead, menuShown,
                    boardShown, titlePromptShown, ARROWS, freeRun, startGame, stepsSoFar };
