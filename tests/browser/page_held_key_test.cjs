@@ -7,7 +7,8 @@
 "use strict";
 
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { waitForScreen, findHead, ARROWS, freeRun, startGame, screenDump } = require("./page_screen.cjs");
+const { waitForScreen, findHead, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar, screenDump } =
+  require("./page_screen.cjs");
 
 const STEP_MS = 280;
 
@@ -43,11 +44,11 @@ async function checkCase(browser, url, c) {
     await page.goto(url);
     const board = await startGame(page);
     const head = findHead(board);
-    const [held] = Object.keys(ARROWS).sort((a, b) => freeRun(board, head, b) - freeRun(board, head, a));
+    const held = longestRun(board, head);
     const needed = Math.ceil(c.holdMs / STEP_MS) + 3;
     if (freeRun(board, head, held) < needed)
       throw new Error(`${name}: no free run of ${needed} cells from the head:\n${screenDump(board)}`);
-    const turn = ARROWS[held][0] === 0 ? "ArrowLeft" : "ArrowUp";
+    const turn = turnAcross(held);
     // The steps sounded when the turn's keydown reaches the page.
     await page.evaluate(turnKey => {
       addEventListener("keydown", event => {
@@ -75,7 +76,7 @@ async function checkCase(browser, url, c) {
       check(false, `${name}: the turn never acted`);
       return;
     }
-    const steps = await page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
+    const steps = await stepsSoFar(page);
     const actedAt = steps - across(findHead(turned)) + 1 - at;
     check(actedAt === 1, `${name}: the turn acted at the ${actedAt}. step after it was pressed, not at the next`);
   } finally {

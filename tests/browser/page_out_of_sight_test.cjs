@@ -13,7 +13,7 @@
 "use strict";
 
 const { tabOutOfPage, check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { readScreen, waitForScreen, findHead, ARROWS, freeRun, startGame, stepsSoFar, screenDump } =
+const { readScreen, waitForScreen, findHead, ARROWS, longestRun, turnAcross, startGame, stepsSoFar, screenDump } =
   require("./page_screen.cjs");
 
 const STEP_MS = 280;
@@ -62,8 +62,8 @@ async function checkWay(browser, url, way) {
     // Off along the longest free run, then a turn across it, pressed while
     // out of sight.
     const head = findHead(board);
-    const [first] = Object.keys(ARROWS).sort((a, b) => freeRun(board, head, b) - freeRun(board, head, a));
-    const turn = ARROWS[first][0] === 0 ? "ArrowLeft" : "ArrowUp";
+    const first = longestRun(board, head);
+    const turn = turnAcross(first);
     const stepsAtStart = await stepsSoFar(page);
     await page.keyboard.press(first);
     await page.waitForFunction(n => kroupelTones.filter(t => t.pitch === 400).length >= n + 2, stepsAtStart);

@@ -77,6 +77,14 @@ function freeRun(screen, head, arrow) {
   return cells;
 }
 
+// The arrow along which the most free cells lie ahead of the head.
+function longestRun(screen, head) {
+  return Object.keys(ARROWS).sort((a, b) => freeRun(screen, head, b) - freeRun(screen, head, a))[0];
+}
+
+// A turn across an arrow's line: left from up or down, up from left or right.
+const turnAcross = arrow => (ARROWS[arrow][0] === 0 ? "ArrowLeft" : "ArrowUp");
+
 // From a fresh page to a new game's board: the start key, the title, the
 // menu's first item.
 async function startGame(page) {
@@ -92,4 +100,4 @@ async function startGame(page) {
 const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
 
 module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, findHead, menuShown,
-                   boardShown, titlePromptShown, ARROWS, freeRun, startGame, stepsSoFar };
+                   boardShown, titlePromptShown, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar };
