@@ -6,7 +6,6 @@ namespace kroupel {
 
 namespace {
 
-constexpr std::string_view END_LINE = "end";
 constexpr std::string_view HEADER_START = "kroupel best players, version ";
 constexpr std::size_t ROW_LENGTH = 1 + 10 + 1 + 1 + 4 + 1 + 10 + 1 + 8;
 
@@ -90,43 +89,29 @@ std::string format_best_players(const std::vector<HighScoreEntry>& rows) {
     std::string text(BEST_PLAYERS_HEADER);
     text += '\n';
     for (const HighScoreEntry& row : rows) text += format_best_players_row(row) + "\n";
-    text += END_LINE;
+    text += KEPT_TEXT_END_LINE;
     text += '\n';
     return text;
 }
 
 ReadBestPlayers parse_best_players(std::string_view text) {
     ReadBestPlayers result;
-    if (text.empty()) {
-        result.problem = "it is empty";
+    // A file cut off or run on gives no rows: the game then starts afresh.
+    // A row that is wrong is only dropped.
+    FramedLines framed = framed_lines(text, BEST_PLAYERS_HEADER, HEADER_START);
+    if (!framed.problem.empty()) {
+        result.problem = framed.problem;
         return result;
     }
-    std::vector<std::string_view> lines = split_lines(text);
-    if (lines[0] != BEST_PLAYERS_HEADER) {
-        result.problem = lines[0].starts_with(HEADER_START)
-                             ? "it is written in another version of the format"
-                             : "its first line does not name the format";
-        return result;
-    }
-    std::size_t end = 1;
-    while (end < lines.size() && lines[end] != END_LINE) ++end;
     std::size_t dropped = 0;
-    for (std::size_t i = 1; i < end; ++i) {
+    for (std::string_view line : framed.body) {
         HighScoreEntry row;
-        if (parse_best_players_row(lines[i], row))
+        if (parse_best_players_row(line, row))
             result.rows.push_back(row);
         else
             ++dropped;
     }
-    // A file cut off or run on is not to be trusted row by row: the game
-    // then starts afresh. A row that is wrong is only dropped.
-    if (end == lines.size()) {
-        result.problem = "it stops before its end line, as if cut off";
-        result.rows.clear();
-    } else if (end + 1 != lines.size()) {
-        result.problem = "there is more after its end line";
-        result.rows.clear();
-    } else if (dropped > 0)
+    if (dropped > 0)
         result.problem = plural(dropped, "line is", "lines are") + " not a row of the table";
     return result;
 }

@@ -6,7 +6,6 @@ namespace kroupel {
 
 namespace {
 
-constexpr std::string_view END_LINE = "end";
 constexpr std::string_view HEADER_START = "kroupel settings, version ";
 // Far beyond any screen, and small enough for every window system.
 constexpr int LARGEST_WINDOW_SIDE = 16384;
@@ -82,43 +81,29 @@ std::string format_settings(const KeptSettings& settings) {
         text += "window " + std::to_string(settings.window_size->width) + "x" +
                 std::to_string(settings.window_size->height) + "\n";
     if (settings.fullscreen) text += *settings.fullscreen ? "fullscreen yes\n" : "fullscreen no\n";
-    text += END_LINE;
+    text += KEPT_TEXT_END_LINE;
     text += '\n';
     return text;
 }
 
 ReadSettings parse_settings(std::string_view text) {
     ReadSettings result;
-    if (text.empty()) {
-        result.problem = "it is empty";
+    // Cut off or run on: nothing of it is trusted. A line that is wrong is
+    // only left out.
+    FramedLines framed = framed_lines(text, SETTINGS_HEADER, HEADER_START);
+    if (!framed.problem.empty()) {
+        result.problem = framed.problem;
         return result;
     }
-    std::vector<std::string_view> lines = split_lines(text);
-    if (lines[0] != SETTINGS_HEADER) {
-        result.problem = lines[0].starts_with(HEADER_START)
-                             ? "it is written in another version of the format"
-                             : "its first line does not name the format";
-        return result;
-    }
-    std::size_t end = 1;
-    while (end < lines.size() && lines[end] != END_LINE) ++end;
     std::size_t dropped = 0;
-    for (std::size_t i = 1; i < end; ++i) {
+    for (std::string_view line : framed.body) {
         KeptSettings one;
-        if (read_setting(lines[i], one))
+        if (read_setting(line, one))
             result.settings = overlay(result.settings, one);
         else
             ++dropped;
     }
-    // Cut off or run on: nothing of it is trusted. A line that is wrong is
-    // only left out.
-    if (end == lines.size()) {
-        result.problem = "it stops before its end line, as if cut off";
-        result.settings = {};
-    } else if (end + 1 != lines.size()) {
-        result.problem = "there is more after its end line";
-        result.settings = {};
-    } else if (dropped > 0) {
+    if (dropped > 0) {
         result.problem = std::to_string(dropped) +
                          (dropped == 1 ? " line is not a setting" : " lines are not settings");
     }

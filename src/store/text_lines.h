@@ -1,25 +1,28 @@
-// Splitting a kept text into its lines, for the readers of the kept files.
+// The frame of a kept text, for the writers and readers of the kept files:
+// a header line that names the format and its version, the body's lines, and
+// an end line that says nothing was cut off.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace kroupel {
 
-// The lines without their "\n" (or "\r\n"); a last line without a newline
-// counts as a line.
-inline std::vector<std::string_view> split_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        // A file that went through an editor on another system.
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        lines.push_back(line);
-        if (end == std::string_view::npos) break;
-        text.remove_prefix(end + 1);
-    }
-    return lines;
-}
+inline constexpr std::string_view KEPT_TEXT_END_LINE = "end";
+
+struct FramedLines {
+    // The lines between the header and the end line, without their "\n" (or
+    // "\r\n"); none when there is a problem.
+    std::vector<std::string_view> body;
+    // Empty when the frame is whole; otherwise what is wrong with it, in
+    // plain words: empty, another format or version, cut off, run on.
+    std::string problem;
+};
+
+// header is the whole first line; header_start its part before the version,
+// which tells another version of the same format from any other text.
+FramedLines framed_lines(std::string_view text, std::string_view header,
+                         std::string_view header_start);
 
 }  // namespace kroupel

@@ -6,17 +6,9 @@
 // Usage: node page_held_key_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
-const { waitForScreen, findHead, ARROWS, freeRun, startGame, screenDump } = require("./page_screen.cjs");
-
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
+const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { waitForScreen, findHead, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar, screenDump } =
+  require("./page_screen.cjs");
 
 const STEP_MS = 280;
 
@@ -44,19 +36,19 @@ async function holdKey(page, key, { holdMs, delayMs, perSecond }) {
   await page.keyboard.up(key);
 }
 
-async function checkCase(browser, url, c, errors) {
+async function checkCase(browser, url, c) {
   const name = `held ${c.holdMs} ms, ${c.perSecond} repeats/s after ${c.delayMs} ms`;
   const page = await browser.newPage();
-  page.on("pageerror", error => errors.push(`page error: ${error}`));
+  failOnPageErrors(page);
   try {
     await page.goto(url);
     const board = await startGame(page);
     const head = findHead(board);
-    const [held] = Object.keys(ARROWS).sort((a, b) => freeRun(board, head, b) - freeRun(board, head, a));
+    const held = longestRun(board, head);
     const needed = Math.ceil(c.holdMs / STEP_MS) + 3;
     if (freeRun(board, head, held) < needed)
       throw new Error(`${name}: no free run of ${needed} cells from the head:\n${screenDump(board)}`);
-    const turn = ARROWS[held][0] === 0 ? "ArrowLeft" : "ArrowUp";
+    const turn = turnAcross(held);
     // The steps sounded when the turn's keydown reaches the page.
     await page.evaluate(turnKey => {
       addEventListener("keydown", event => {
@@ -84,7 +76,7 @@ async function checkCase(browser, url, c, errors) {
       check(false, `${name}: the turn never acted`);
       return;
     }
-    const steps = await page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
+    const steps = await stepsSoFar(page);
     const actedAt = steps - across(findHead(turned)) + 1 - at;
     check(actedAt === 1, `${name}: the turn acted at the ${actedAt}. step after it was pressed, not at the next`);
   } finally {
@@ -92,19 +84,6 @@ async function checkCase(browser, url, c, errors) {
   }
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    for (const c of CASES) await checkCase(browser, server.url, c, errors);
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) check(false, error);
-  if (failures.length === 0) console.log("the page's held keys passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the page's held keys passed", async ({ browser, url }) => {
+  for (const c of CASES) await checkCase(browser, url, c);
+});

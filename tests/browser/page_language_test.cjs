@@ -7,22 +7,10 @@
 "use strict";
 
 const path = require("path");
-const { servePage, launchChromium } = require("./page_session.cjs");
+const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { rowText } = require("./page_screen.cjs");
 
-const [pageFolder, modulesFolder, screenshotFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (!condition) {
-    failures.push(message);
-    console.log(`FAIL: ${message}`);
-  }
-}
-
-function rowText(screen, row) {
-  return screen.cells.slice((row - 1) * 160, row * 160).filter((_, i) => i % 2 === 0)
-    .map(b => (b >= 32 && b < 127 ? String.fromCharCode(b) : "?")).join("");
-}
+const screenshotFolder = process.argv[4];
 
 async function waitForRow(page, row, wanted, timeoutMs = 20000) {
   const until = Date.now() + timeoutMs;
@@ -42,7 +30,7 @@ async function waitForRow(page, row, wanted, timeoutMs = 20000) {
 // returns the field's rows 4..22.
 async function firstField(browser, url, presenter, menuItem) {
   const page = await browser.newPage({ viewport: { width: 960, height: 600 } });
-  page.on("pageerror", error => check(false, `page error: ${error}`));
+  failOnPageErrors(page);
   await page.goto(url);
   await page.keyboard.press("Space");  // lets the page sound; the game starts
   await waitForRow(page, 6, presenter);
@@ -57,58 +45,47 @@ async function firstField(browser, url, presenter, menuItem) {
   return field.join("\n");
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  try {
-    // The English page and its control.
-    const page = await browser.newPage({ viewport: { width: 960, height: 600 } });
-    page.on("pageerror", error => check(false, `page error: ${error}`));
-    await page.goto(server.url + "?lang=en&random");
-    await page.keyboard.press("Space");
-    await waitForRow(page, 6, "MELDANIX presents:");
-    await waitForRow(page, 25, "Press any key to continue");
-    await page.keyboard.press("Space");
-    const menu = await waitForRow(page, 13, "GO!          KEYS & SOUND          RECORDS");
-    check(rowText(menu, 4).includes("Kroupel TOBLI - menu:"), "the English menu's heading");
-    const control = await page.evaluate(() => {
-      const links = [...document.querySelectorAll("#language a")];
-      return {
-        lang: document.documentElement.lang,
-        links: links.map(a => ({ lang: a.lang, search: a.search, current: a.getAttribute("aria-current") })),
-      };
-    });
-    check(control.lang === "en", `the page's language is ${control.lang}`);
-    check(control.links.length === 2, `${control.links.length} language links`);
-    for (const link of control.links) {
-      const search = new URLSearchParams(link.search);
-      check(search.get("lang") === link.lang, `the ${link.lang} link's address ${link.search}`);
-      check(search.has("random"), `the ${link.lang} link keeps ?random: ${link.search}`);
-      check((link.current === "true") === (link.lang === "en"), `the ${link.lang} link's mark`);
-    }
-    if (screenshotFolder) await page.screenshot({ path: path.join(screenshotFolder, "page-english-menu.png") });
-    // The Czech link starts the game again in Czech.
-    await Promise.all([page.waitForNavigation({ waitUntil: "load" }),
-                       page.click("#language a[lang=cs]")]);
-    check(new URL(page.url()).searchParams.get("lang") === "cs", `the Czech link led to ${page.url()}`);
-    await page.keyboard.press("Space");
-    await waitForRow(page, 6, "MELDANIX uv");
-    await page.close();
-
-    // Fields: the same twice without ?random, others with it.
-    const fixedA = await firstField(browser, server.url, "MELDANIX uv", "HRA");
-    const fixedB = await firstField(browser, server.url + "?lang=cs", "MELDANIX uv", "HRA");
-    check(fixedA === fixedB, "two loads without ?random show the same field");
-    const randomA = await firstField(browser, server.url + "?random&lang=en", "MELDANIX presents:", "GO!");
-    const randomB = await firstField(browser, server.url + "?random&lang=en", "MELDANIX presents:", "GO!");
-    check(randomA !== fixedA, "?random shows another field than the fixed one");
-    check(randomA !== randomB, "two loads with ?random show two fields");
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
+runPageTest("the page's languages and fields passed", async ({ browser, url }) => {
+  // The English page and its control.
+  const page = await browser.newPage({ viewport: { width: 960, height: 600 } });
+  failOnPageErrors(page);
+  await page.goto(url + "?lang=en&random");
+  await page.keyboard.press("Space");
+  await waitForRow(page, 6, "MELDANIX presents:");
+  await waitForRow(page, 25, "Press any key to continue");
+  await page.keyboard.press("Space");
+  const menu = await waitForRow(page, 13, "GO!          KEYS & SOUND          RECORDS");
+  check(rowText(menu, 4).includes("Kroupel TOBLI - menu:"), "the English menu's heading");
+  const control = await page.evaluate(() => {
+    const links = [...document.querySelectorAll("#language a")];
+    return {
+      lang: document.documentElement.lang,
+      links: links.map(a => ({ lang: a.lang, search: a.search, current: a.getAttribute("aria-current") })),
+    };
+  });
+  check(control.lang === "en", `the page's language is ${control.lang}`);
+  check(control.links.length === 2, `${control.links.length} language links`);
+  for (const link of control.links) {
+    const search = new URLSearchParams(link.search);
+    check(search.get("lang") === link.lang, `the ${link.lang} link's address ${link.search}`);
+    check(search.has("random"), `the ${link.lang} link keeps ?random: ${link.search}`);
+    check((link.current === "true") === (link.lang === "en"), `the ${link.lang} link's mark`);
   }
-  if (failures.length === 0) console.log("the page's languages and fields passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+  if (screenshotFolder) await page.screenshot({ path: path.join(screenshotFolder, "page-english-menu.png") });
+  // The Czech link starts the game again in Czech.
+  await Promise.all([page.waitForNavigation({ waitUntil: "load" }),
+                     page.click("#language a[lang=cs]")]);
+  check(new URL(page.url()).searchParams.get("lang") === "cs", `the Czech link led to ${page.url()}`);
+  await page.keyboard.press("Space");
+  await waitForRow(page, 6, "MELDANIX uv");
+  await page.close();
+
+  // Fields: the same twice without ?random, others with it.
+  const fixedA = await firstField(browser, url, "MELDANIX uv", "HRA");
+  const fixedB = await firstField(browser, url + "?lang=cs", "MELDANIX uv", "HRA");
+  check(fixedA === fixedB, "two loads without ?random show the same field");
+  const randomA = await firstField(browser, url + "?random&lang=en", "MELDANIX presents:", "GO!");
+  const randomB = await firstField(browser, url + "?random&lang=en", "MELDANIX presents:", "GO!");
+  check(randomA !== fixedA, "?random shows another field than the fixed one");
+  check(randomA !== randomB, "two loads with ?random show two fields");
+});

@@ -12,18 +12,9 @@
 // Usage: node page_out_of_sight_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium, tabOutOfPage } = require("./page_session.cjs");
-const { readScreen, waitForScreen, findHead, ARROWS, freeRun, startGame, stepsSoFar, screenDump } =
+const { tabOutOfPage, check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { readScreen, waitForScreen, findHead, ARROWS, longestRun, turnAcross, startGame, stepsSoFar, screenDump } =
   require("./page_screen.cjs");
-
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
 
 const STEP_MS = 280;
 const AWAY_MS = 2000;
@@ -62,17 +53,17 @@ async function snapshot(page) {
   return { head: findHead(screen), steps: await stepsSoFar(page), ...page_ };
 }
 
-async function checkWay(browser, url, way, errors) {
+async function checkWay(browser, url, way) {
   const page = await browser.newPage();
-  page.on("pageerror", error => errors.push(`page error: ${error}`));
+  failOnPageErrors(page);
   try {
     await page.goto(url);
     const board = await startGame(page);
     // Off along the longest free run, then a turn across it, pressed while
     // out of sight.
     const head = findHead(board);
-    const [first] = Object.keys(ARROWS).sort((a, b) => freeRun(board, head, b) - freeRun(board, head, a));
-    const turn = ARROWS[first][0] === 0 ? "ArrowLeft" : "ArrowUp";
+    const first = longestRun(board, head);
+    const turn = turnAcross(first);
     const stepsAtStart = await stepsSoFar(page);
     await page.keyboard.press(first);
     await page.waitForFunction(n => kroupelTones.filter(t => t.pitch === 400).length >= n + 2, stepsAtStart);
@@ -108,19 +99,6 @@ async function checkWay(browser, url, way, errors) {
   }
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    for (const way of WAYS) await checkWay(browser, server.url, way, errors);
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) check(false, error);
-  if (failures.length === 0) console.log("the page out of sight passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the page out of sight passed", async ({ browser, url }) => {
+  for (const way of WAYS) await checkWay(browser, url, way);
+});

@@ -8,18 +8,9 @@
 // Usage: node page_scaling_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
-const { waitForScreen, textAt, menuShown } = require("./page_screen.cjs");
+const { check, runPageTest } = require("./page_session.cjs");
+const { waitForScreen, menuShown, titlePromptShown } = require("./page_screen.cjs");
 const { decodePng } = require("./png_pixels.cjs");
-
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
 
 // Viewports in CSS pixels at a device pixel ratio, and where the picture
 // must go in device pixels: [x, y, width, height]; scale 0 where it is
@@ -33,8 +24,6 @@ const CASES = [
   { name: "exactly 720x400", viewport: [720, 400], ratio: 1, scale: 1, rect: [0, 0, 720, 400] },
   { name: "a small window, 600x350", viewport: [600, 350], ratio: 1, scale: 0, rect: [0, 8, 600, 333] },
 ];
-
-const TITLE_PROMPT = s => textAt(s, 30, 25, 26) === "Stiskni libovolnou klávesu";
 
 // The RGBA bytes of one of the page's canvases.
 async function canvasPixels(page, id) {
@@ -126,7 +115,7 @@ async function checkCase(browser, url, c) {
     const page = await context.newPage();
     await page.goto(url);
     await page.keyboard.press("x");
-    await waitForScreen(page, "the title's prompt", TITLE_PROMPT);
+    await waitForScreen(page, "the title's prompt", titlePromptShown);
     // The menu: nothing on it blinks.
     await page.keyboard.press("Enter");
     await waitForScreen(page, "the menu", menuShown);
@@ -192,17 +181,6 @@ async function checkCrtShape(page) {
   await checkSharp(page, "after 4:3 and back", [240, 140, 1440, 800], 2);
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  try {
-    for (const c of CASES) await checkCase(browser, server.url, c);
-  } catch (error) {
-    check(false, error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  if (failures.length === 0) console.log("the page's scaling passed");
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the page's scaling passed", async ({ browser, url }) => {
+  for (const c of CASES) await checkCase(browser, url, c);
+});

@@ -1,5 +1,6 @@
 // What the page shows, read as the program's cells (kroupelScreen), for the
-// page's tests: the text of a row, a cell's character, waiting for a screen.
+// page's tests: the text of a row, a cell's character, waiting for a screen
+// or a row.
 "use strict";
 
 // Code page 437 as far as the game's screens need it.
@@ -39,6 +40,18 @@ async function waitForScreen(page, description, predicate, timeoutMs = 20000) {
   throw new Error(`timed out waiting for ${description}; the page shows:\n${screen ? screenDump(screen) : "nothing"}`);
 }
 
+// Waits for a row that holds text: the screen then, or null when it never
+// came.
+async function waitForRow(page, row, text, timeoutMs = 20000) {
+  const until = Date.now() + timeoutMs;
+  while (Date.now() < until) {
+    const screen = await page.evaluate(() => (Module.calledRun ? kroupelScreen() : null)).catch(() => null);
+    if (screen && rowText(screen, row).includes(text)) return screen;
+    await new Promise(resolve => setTimeout(resolve, 10));
+  }
+  return null;
+}
+
 const HEAD = "#".charCodeAt(0);
 
 // The creature's head on the board, { column, row }, or null.
@@ -64,6 +77,14 @@ function freeRun(screen, head, arrow) {
   return cells;
 }
 
+// The arrow along which the most free cells lie ahead of the head.
+function longestRun(screen, head) {
+  return Object.keys(ARROWS).sort((a, b) => freeRun(screen, head, b) - freeRun(screen, head, a))[0];
+}
+
+// A turn across an arrow's line: left from up or down, up from left or right.
+const turnAcross = arrow => (ARROWS[arrow][0] === 0 ? "ArrowLeft" : "ArrowUp");
+
 // From a fresh page to a new game's board: the start key, the title, the
 // menu's first item.
 async function startGame(page) {
@@ -78,5 +99,5 @@ async function startGame(page) {
 // The step clicks the page has sounded so far: one a step of the creature.
 const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
 
-module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown,
-                   boardShown, titlePromptShown, ARROWS, freeRun, startGame, stepsSoFar };
+module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, findHead, menuShown,
+                   boardShown, titlePromptShown, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar };

@@ -1,6 +1,7 @@
 // The page in Debian's chromium: a static server for the page's folder on
 // 127.0.0.1 at a free port, and a headless browser that lets the page sound
-// without a gesture. Shared by the page's test and its benchmark.
+// without a gesture. Shared by the page's tests and its benchmark; the
+// tests also take from here their checks and the run around their body.
 "use strict";
 
 const childProcess = require("child_process");
@@ -60,4 +61,49 @@ async function tabOutOfPage(page) {
   return false;
 }
 
-module.exports = { servePage, launchChromium, tabOutOfPage };
+// The failures of the test so far; each is told as it happens.
+const failures = [];
+
+function fail(message) {
+  failures.push(message);
+  console.log(`FAIL: ${message}`);
+}
+
+function check(condition, message) {
+  if (!condition) fail(message);
+}
+
+// An uncaught error in the page fails the test, and so does a message on its
+// console of one of consoleTypes ("error", "warning").
+function failOnPageErrors(page, consoleTypes = []) {
+  page.on("pageerror", error => fail(`page error: ${error}`));
+  page.on("console", message => {
+    if (consoleTypes.includes(message.type())) fail(`console: ${message.text()}`);
+  });
+}
+
+// A page test's run, for a test called as "node TEST PAGE_FOLDER NODE_MODULES
+// ...": serves the page, launches chromium, runs body({ browser, url }),
+// whose throwing is a failure, and closes both. Then onEnd(passed), if
+// given; passedMessage or the count of failures; the exit code 0 or 1.
+function runPageTest(passedMessage, body, onEnd = () => {}) {
+  const [pageFolder, modulesFolder] = process.argv.slice(2);
+  (async () => {
+    const server = await servePage(pageFolder);
+    const browser = await launchChromium(modulesFolder);
+    try {
+      await body({ browser, url: server.url });
+    } catch (error) {
+      fail(String((error && error.stack) || error));
+    } finally {
+      await browser.close();
+      server.close();
+    }
+    const passed = failures.length === 0;
+    onEnd(passed);
+    console.log(passed ? passedMessage : `${failures.length} failure(s)`);
+    process.exit(passed ? 0 : 1);
+  })();
+}
+
+module.exports = { servePage, launchChromium, tabOutOfPage, check, fail, failOnPageErrors, runPageTest };

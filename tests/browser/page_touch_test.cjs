@@ -8,21 +8,11 @@
 // Usage: node page_touch_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
 
-const { servePage, launchChromium } = require("./page_session.cjs");
-const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown } =
-  require("./page_screen.cjs");
+const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown,
+        titlePromptShown } = require("./page_screen.cjs");
 const { pathToFood } = require("./food_route.cjs");
 
-const [pageFolder, modulesFolder] = process.argv.slice(2);
-const failures = [];
-
-function check(condition, message) {
-  if (condition) return;
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
-
-const titleShown = s => textAt(s, 30, 25, 26) === "Stiskni libovolnou klávesu";
 const quitBoxShown = s => textAt(s, 30, 22, 13) === "Jsi si jist ?";
 const MENU_COLUMNS = [1, 14, 36, 53, 72];
 
@@ -94,19 +84,12 @@ async function swipe(cdp, page, arrow) {
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
 }
 
-function watchErrors(page, errors) {
-  page.on("pageerror", error => errors.push(`page error: ${error}`));
-  page.on("console", message => {
-    if (message.type() === "error" || message.type() === "warning") errors.push(`console: ${message.text()}`);
-  });
-}
-
-async function phone(browser, url, errors) {
+async function phone(browser, url) {
   const context = await browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   const page = await context.newPage();
-  watchErrors(page, errors);
+  failOnPageErrors(page, ["error", "warning"]);
   const cdp = await context.newCDPSession(page);
   await page.goto(url);
   await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
@@ -115,10 +98,10 @@ async function phone(browser, url, errors) {
   // The tap starts the page and lets it sound, and is not the program's.
   const canvas = await pictureBox(page);
   await page.touchscreen.tap(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
-  await waitForScreen(page, "the title's prompt", titleShown);
+  await waitForScreen(page, "the title's prompt", titlePromptShown);
   check((await page.evaluate(() => kroupelPage.audioState())) !== "none", "the tap did not start the sound");
   await page.waitForTimeout(600);
-  check(titleShown(await readScreen(page)), "the starting tap went on to the title");
+  check(titlePromptShown(await readScreen(page)), "the starting tap went on to the title");
   check(await shown(page, "#touch-keys"), "no on-screen keys after a touch");
   check(!(await shown(page, "#text-entry")), "the text field shows before the program asks for text");
   const keys = await page.locator("#touch-keys").boundingBox();
@@ -238,20 +221,20 @@ function fakeGamepads() {
   });
 }
 
-async function gamepad(browser, url, errors) {
+async function gamepad(browser, url) {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.addInitScript(fakeGamepads);
   const page = await context.newPage();
-  watchErrors(page, errors);
+  failOnPageErrors(page, ["error", "warning"]);
   await page.goto(url);
   await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
   // A click starts the page as a tap does, and shows no touch controls.
   const canvas = await pictureBox(page);
   await page.mouse.click(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
-  await waitForScreen(page, "the title's prompt", titleShown);
+  await waitForScreen(page, "the title's prompt", titlePromptShown);
   check((await page.evaluate(() => kroupelPage.audioState())) !== "none", "the click did not start the sound");
   await page.waitForTimeout(600);
-  check(titleShown(await readScreen(page)), "the starting click went on to the title");
+  check(titlePromptShown(await readScreen(page)), "the starting click went on to the title");
   await page.keyboard.press("Enter");
   await waitForScreen(page, "the menu", menuShown);
 
@@ -319,24 +302,7 @@ async function gamepad(browser, url, errors) {
   await context.close();
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    await phone(browser, server.url, errors);
-    await gamepad(browser, server.url, errors);
-  } catch (error) {
-    failures.push(String(error && error.stack || error));
-    console.log(`FAIL: ${error && error.stack || error}`);
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) check(false, error);
-  if (failures.length) {
-    console.log(`${failures.length} failure(s)`);
-    process.exit(1);
-  }
-  console.log("touch and gamepad on the page: ok");
-})();
+runPageTest("touch and gamepad on the page: ok", async ({ browser, url }) => {
+  await phone(browser, url);
+  await gamepad(browser, url);
+});

@@ -12,22 +12,13 @@ const childProcess = require("child_process");
 const fs = require("fs");
 const os = require("os");
 const path = require("path");
-const { servePage, launchChromium } = require("./page_session.cjs");
-const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown } =
+const { check, fail, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, menuShown, boardShown } =
   require("./page_screen.cjs");
+const { pathToFood } = require("./food_route.cjs");
 
-const [pageFolder, modulesFolder, pictureCheck] = process.argv.slice(2);
+const pictureCheck = process.argv[4];
 const scratch = fs.mkdtempSync(path.join(os.tmpdir(), "kroupel-page-"));
-const failures = [];
-
-function fail(message) {
-  failures.push(message);
-  console.log(`FAIL: ${message}`);
-}
-
-function check(condition, message) {
-  if (!condition) fail(message);
-}
 
 // The canvas against draw_picture of the cells and blink phase the page
 // says it drew, both read in one go.
@@ -82,42 +73,6 @@ function checkEndTime(tableRows, deathSeen, tableSeen) {
 
 async function press(page, key) {
   await page.keyboard.press(key);
-}
-
-// The head and a food it can reach by one straight run and one turn, over
-// free cells only: [first key, turn column, turn row, second key].
-function pathToFood(screen) {
-  const head = findHead(screen);
-  const free = (c, r) => charAt(screen, c, r) === 0x20;
-  const food = (c, r) => charAt(screen, c, r) === "O".charCodeAt(0);
-  let best = null;
-  for (let row = 3; row <= 24; ++row) {
-    for (let column = 2; column <= 79; ++column) {
-      if (!food(column, row)) continue;
-      // Across first, then up or down; or up or down first, then across.
-      for (const acrossFirst of [true, false]) {
-        const turn = acrossFirst ? { column, row: head.row } : { column: head.column, row };
-        const cells = [];
-        const stepC = Math.sign(turn.column - head.column), stepR = Math.sign(turn.row - head.row);
-        for (let c = head.column + stepC, r = head.row + stepR; c !== turn.column + stepC || r !== turn.row + stepR;
-             c += stepC, r += stepR) {
-          cells.push([c, r]);
-          if (stepC === 0 && stepR === 0) break;
-        }
-        const stepC2 = Math.sign(column - turn.column), stepR2 = Math.sign(row - turn.row);
-        for (let c = turn.column + stepC2, r = turn.row + stepR2; c !== column || r !== row; c += stepC2, r += stepR2)
-          cells.push([c, r]);
-        const leg1 = Math.abs(turn.column - head.column) + Math.abs(turn.row - head.row);
-        const leg2 = Math.abs(column - turn.column) + Math.abs(row - turn.row);
-        if (leg1 === 0 || leg2 === 0) continue;
-        if (!cells.every(([c, r]) => (c === column && r === row) || free(c, r))) continue;
-        if (best && best.length <= leg1 + leg2) continue;
-        const key = (dc, dr) => (dc > 0 ? "ArrowRight" : dc < 0 ? "ArrowLeft" : dr > 0 ? "ArrowDown" : "ArrowUp");
-        best = { length: leg1 + leg2, first: key(stepC, stepR), turn, second: key(stepC2, stepR2) };
-      }
-    }
-  }
-  return best;
 }
 
 async function playRun(page) {
@@ -269,31 +224,13 @@ function checkTones(tones) {
   }
 }
 
-(async () => {
-  const server = await servePage(pageFolder);
-  const browser = await launchChromium(modulesFolder);
-  const errors = [];
-  try {
-    const page = await browser.newPage({ viewport: { width: 960, height: 540 }, timezoneId: TIME_ZONE });
-    page.on("pageerror", error => errors.push(`page error: ${error}`));
-    page.on("console", message => {
-      if (message.type() === "error" || message.type() === "warning") errors.push(`console: ${message.text()}`);
-    });
-    await page.goto(server.url);
-    await playRun(page);
-    checkTones(await page.evaluate(() => kroupelTones));
-  } catch (error) {
-    fail(error.stack || String(error));
-  } finally {
-    await browser.close();
-    server.close();
-  }
-  for (const error of errors) fail(error);
-  if (failures.length === 0) {
-    fs.rmSync(scratch, { recursive: true, force: true });
-    console.log("the whole run in the page passed");
-  } else {
-    console.log(`${failures.length} failures; the pictures compared are in ${scratch}`);
-  }
-  process.exit(failures.length === 0 ? 0 : 1);
-})();
+runPageTest("the whole run in the page passed", async ({ browser, url }) => {
+  const page = await browser.newPage({ viewport: { width: 960, height: 540 }, timezoneId: TIME_ZONE });
+  failOnPageErrors(page, ["error", "warning"]);
+  await page.goto(url);
+  await playRun(page);
+  checkTones(await page.evaluate(() => kroupelTones));
+}, passed => {
+  if (passed) fs.rmSync(scratch, { recursive: true, force: true });
+  else console.log(`the pictures compared are in ${scratch}`);
+});
