@@ -46,28 +46,13 @@ IDLE_SECONDS = 5.0
 RECORD_SECONDS = 20.0
 
 
-def find_tones(tool, path):
-    """What recorded_tones_tool says of a recording: tones, cuts, peak."""
-    out = subprocess.run([tool, path], capture_output=True, text=True, check=True).stdout
-    tones, cuts, info = [], [], {}
-    for line in out.splitlines():
-        words = line.split()
-        if words[0] == "tone":
-            tones.append(tuple(float(w) for w in words[1:4]))
-        elif words[0] == "cut":
-            cuts.append(int(words[1]))
-        else:
-            info[words[0]] = int(words[1])
-    return tones, cuts, info
-
-
 def probe_on_disk(build, tool):
     probe = os.path.join(build, "bench", "speaker_probe")
     with tempfile.TemporaryDirectory() as tmp:
         recording = os.path.join(tmp, "speaker.raw")
         env = dict(os.environ, SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=recording)
         run = subprocess.run([probe], env=env, capture_output=True, text=True, check=True)
-        tones, cuts, info = find_tones(tool, recording)
+        tones, cuts, info = kroupel_pty.find_tones(tool, recording)
     asked, grew, report = [], [], {}
     for line in run.stdout.splitlines():
         words = line.split()
@@ -226,13 +211,7 @@ class PrivatePulse:
         return []
 
     def stop(self):
-        self.server.terminate()
-        try:
-            self.server.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
-            self.server.wait()
-        self.log.close()
+        kroupel_pty.stop_server(self.server, self.log)
 
 
 def through_pulse(binary, tool):
@@ -254,7 +233,7 @@ def through_pulse(binary, tool):
             recorder.wait()
             awake.terminate()
             awake.wait()
-            tones, cuts, info = find_tones(tool, recording)
+            tones, cuts, info = kroupel_pty.find_tones(tool, recording)
         finally:
             pulse.stop()
     seconds = info.get("frames", 0) / RATE

@@ -153,13 +153,7 @@ class PulseServer:
         self.server.wait()
 
     def stop(self):
-        self.server.terminate()
-        try:
-            self.server.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            self.server.kill()
-            self.server.wait()
-        self.log.close()
+        kroupel_pty.stop_server(self.server, self.log)
 
 
 class PipeWireServer:
@@ -218,18 +212,6 @@ def ten_ms_client(env):
     return subprocess.Popen(["pacat", "--raw", "--format=s16le", "--channels=1", "--rate=48000",
                              "--latency-msec=10", "/dev/zero"],
                             env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-
-
-def find_tones(tool, path):
-    out = subprocess.run([tool, path], capture_output=True, text=True, check=True).stdout
-    tones, cuts = [], []
-    for line in out.splitlines():
-        words = line.split()
-        if words[0] == "tone":
-            tones.append(tuple(float(w) for w in words[1:4]))
-        elif words[0] == "cut":
-            cuts.append(int(words[1]))
-    return tones, cuts
 
 
 def tune_errors(tones):
@@ -299,7 +281,7 @@ def report_use(pid, before, after):
 
 
 def report_tune(tool, recording_path, first_seconds_missing):
-    tones, cuts = find_tones(tool, recording_path)
+    tones, cuts, _ = kroupel_pty.find_tones(tool, recording_path)
     # The game is ended in the middle of a note: that note, and the cut the
     # end of the stream makes, are not the tune's.
     end_frame = tones[-1][0] if tones else 0
@@ -403,7 +385,7 @@ def restart_pulse(binary, tool, sdl_driver=""):
                 game.stop()
             path = os.path.join(folder, "recording.raw")
             fifo.save(path)
-            tones, cuts = find_tones(tool, path)
+            tones, cuts, _ = kroupel_pty.find_tones(tool, path)
             cuts = [c for c in cuts if tones and c < tones[-1][0]]  # not the game's end
             after_tones = [t for t in tones if t[0] >= killed_frames]
             print("  PulseAudio killed 1.5 s into the tune and started again 1 s later (%s):"

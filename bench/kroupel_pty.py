@@ -1,7 +1,8 @@
 """What the benchmarks share: a program started on a pseudo-terminal of its
 own (spawn, stop_process, and Game, which reads its output as it comes), and
 the CPU time and wakeups of its threads from /proc (sample_threads,
-usage_between).
+usage_between); a sound server's end (stop_server) and what a recording
+holds (find_tones).
 
 Not a benchmark itself: bench/run runs only bench_*.py.
 """
@@ -12,6 +13,7 @@ import pty
 import select
 import signal
 import struct
+import subprocess
 import termios
 import time
 
@@ -185,3 +187,33 @@ def usage_between(before, after):
                            "wakeups_per_s": switches / seconds})
     return {"seconds": seconds, "cpu_percent": 100.0 * total_ns / 1e9 / seconds,
             "wakeups_per_s": total_switches / seconds, "threads": per_thread}
+
+
+# Sound servers and recordings.
+
+
+def stop_server(server, log):
+    """Ends a server started with subprocess.Popen, killing it when it does
+    not end within 5 s, and closes its log."""
+    server.terminate()
+    try:
+        server.wait(timeout=5)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+    log.close()
+
+
+def find_tones(tool, path):
+    """What recorded_tones_tool says of a recording: tones, cuts, peak."""
+    out = subprocess.run([tool, path], capture_output=True, text=True, check=True).stdout
+    tones, cuts, info = [], [], {}
+    for line in out.splitlines():
+        words = line.split()
+        if words[0] == "tone":
+            tones.append(tuple(float(w) for w in words[1:4]))
+        elif words[0] == "cut":
+            cuts.append(int(words[1]))
+        else:
+            info[words[0]] = int(words[1])
+    return tones, cuts, info
