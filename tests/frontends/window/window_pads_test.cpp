@@ -8,17 +8,17 @@
 #include <optional>
 #include <vector>
 
-#include "console/key_codes.h"
+#include "support/input_keys.h"
 
 namespace kroupel {
 namespace {
 
-const InputKey ENTER = plain_key(KEY_ENTER);
-const InputKey ESC = plain_key(KEY_ESC);
-const InputKey UP = extended_key(SCAN_UP);
-const InputKey DOWN = extended_key(SCAN_DOWN);
-const InputKey LEFT = extended_key(SCAN_LEFT);
-const InputKey RIGHT = extended_key(SCAN_RIGHT);
+using testing::DOWN;
+using testing::ENTER;
+using testing::ESC;
+using testing::LEFT;
+using testing::RIGHT;
+using testing::UP;
 
 using Keys = std::vector<InputKey>;
 
