@@ -70,11 +70,15 @@ struct SimulatedCard {
 
     // One request of the card, at now on the program's clock, for `count`
     // buffers at once (a sound server filling what it holds).
-    void request(std::int64_t now_us, bool hushed = false, int count = 1) {
+    // The calls the audio thread can see by now go into the stream.
+    void take_calls(std::int64_t now_us) {
         while (next_call < calls.size() && calls[next_call].seen_us <= now_us) {
             add_tone_event(stream, calls[next_call].at_us, calls[next_call].hz);
             ++next_call;
         }
+    }
+    void request(std::int64_t now_us, bool hushed = false, int count = 1) {
+        take_calls(now_us);
         std::vector<std::int16_t> buffer(BUFFER_FRAMES * std::size_t(count));
         render_tone_stream(stream, now_us, buffer, hushed);
         for (int i = 0; i < count; ++i) buffer_played_us.push_back(next_us + i * buffer_us);
@@ -503,6 +507,61 @@ TEST(ToneStream, AfterTheDeviceSleptBrieflyTheGapBeforeTheNextToneKeepsItsLength
         double heard_gap = card.heard_us(found[1].start_frame) - card.heard_us(found[0].end_frame);
         EXPECT_NEAR(heard_gap, double(gap_us), 1000);
         EXPECT_NEAR(found[1].length_frames() / 48, 20, 0.05);
+    }
+}
+
+TEST(ToneStream, AnOutputThatSleepsBeforeSilentBuffersKeepsTheTunesGapsAndTheClicks) {
+    // The output looks before each request: when the buffer would be
+    // silence it may sleep through, it sleeps until the next call wakes it.
+    // The tune's first notes (10 ms gaps), then a game's step clicks.
+    SimulatedCard card;
+    std::int64_t at = 100'000;
+    for (int note = 1; note <= 14; ++note) {
+        card.ask({{at, MELODY_DURATIONS[note] * 1000, MELODY_FREQUENCIES[note]}});
+        at += (MELODY_DURATIONS[note] + MELODY_GAP_MS) * 1000;
+    }
+    std::int64_t tune_end = at;
+    at += 400'000;
+    constexpr int CLICKS = 6;
+    for (int i = 0; i < CLICKS; ++i) card.ask({{at + i * 280'000, 10'000, 400}});
+
+    std::vector<int> requests_after_sleep{0};
+    std::vector<double> slept_at;
+    while (card.next_call < card.calls.size() || !tone_stream_idle(card.stream)) {
+        auto now = std::int64_t(card.next_us);
+        card.take_calls(now);
+        if (tone_stream_idle_at(card.stream, now)) {
+            if (card.next_call == card.calls.size()) break;
+            slept_at.push_back(card.next_us);
+            card.next_us = std::max(card.next_us, double(card.calls[card.next_call].seen_us) + 300);
+            restart_tone_stream(card.stream);
+            requests_after_sleep.push_back(0);
+            continue;
+        }
+        card.request(now);
+        ++requests_after_sleep.back();
+        card.next_us += card.buffer_us;
+    }
+
+    // Asleep before the tune, never within it; asleep before each click,
+    // woken for two buffers only: the wake's and the click's.
+    std::vector<std::size_t> before_clicks;
+    for (std::size_t i = 0; i < slept_at.size(); ++i) {
+        EXPECT_FALSE(slept_at[i] > 100'000 && slept_at[i] < double(tune_end)) << slept_at[i];
+        if (slept_at[i] >= double(tune_end)) before_clicks.push_back(i);
+    }
+    ASSERT_EQ(before_clicks.size(), std::size_t(CLICKS));
+    for (std::size_t i : before_clicks) EXPECT_LE(requests_after_sleep[i + 1], 2) << slept_at[i];
+
+    std::vector<RecordedTone> found = find_recorded_tones(card.played, SAMPLE_RATE);
+    ASSERT_EQ(found.size(), std::size_t(14 + CLICKS));
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        SCOPED_TRACE(i);
+        bool click = i >= 14;
+        EXPECT_NEAR(found[i].length_frames() / 48, click ? 10 : MELODY_DURATIONS[i + 1], 1.0);
+        if (i == 0 || i == 14) continue;
+        double gap_ms = (card.heard_us(found[i].start_frame) - card.heard_us(found[i - 1].end_frame)) / 1000;
+        EXPECT_NEAR(gap_ms, click ? 270 : MELODY_GAP_MS, 1.0);
     }
 }
 

@@ -21,7 +21,12 @@ constexpr Uint16 DEVICE_FRAMES = 1024;
 constexpr auto FADE_BEFORE_CLOSE = std::chrono::milliseconds(80);
 // How often the keeper looks whether the device is still there, and how
 // long it waits before opening a lost one again, at first and at most.
+// Where SDL's thread calls the callback, it goes on calling it after the
+// device is lost: the callback tells the keeper at once, and the keeper
+// looks by itself only seldom (while the callback is parked nothing can be
+// lost that SDL would notice).
 constexpr int LOOK_EVERY_MS = 1000;
+constexpr int LOOK_SELDOM_MS = 4000;
 constexpr int REOPEN_FIRST_MS = 100;
 constexpr int REOPEN_AT_MOST_MS = 4000;
 
@@ -54,6 +59,8 @@ struct SdlOutput {
     // keeper.
     bool park_in_callback = true;
     bool idle = false;                    // the audio thread's
+    std::atomic<SDL_AudioDeviceID> device{0};
+    std::atomic<bool> told_lost{false};  // the callback has told the keeper
     std::atomic<bool> want_pause{false};  // for the keeper to pause
     std::atomic<bool> restart{false};     // after a pause by the keeper
     std::atomic<bool> closing{false};
@@ -78,7 +85,14 @@ void park(SdlOutput& o) {
 void fill_buffer(void* userdata, Uint8* bytes, int length) {
     auto& o = *static_cast<SdlOutput*>(userdata);
     SpeakerShared& s = o.s;
-    if (o.park_in_callback && o.idle) {
+    if (o.park_in_callback && !o.told_lost.load() && !o.closing.load() &&
+        SDL_GetAudioDeviceStatus(o.device.load()) == SDL_AUDIO_STOPPED) {
+        o.told_lost.store(true);
+        s.nudge(true);
+    }
+    // Parked before the buffer that would be the first of nothing but
+    // silence, rather than after it: one wakeup fewer for each tone.
+    if (o.park_in_callback && (o.idle || speaker_idle_before_buffer(s))) {
         park(o);
         restart_tone_stream(s.stream);
     }
@@ -160,13 +174,14 @@ void keep_sdl_output(std::shared_ptr<SpeakerShared> shared) {
                                                    std::strcmp(driver, "jack") != 0);
         s.keeper_wakes.store(!o.park_in_callback);
         s.status.store(DeviceStatus::ready, std::memory_order_release);
+        o.device.store(device);
         SDL_PauseAudioDevice(device, 0);
     }
 
     bool paused = false;
     int reopen_ms = REOPEN_FIRST_MS;
     while (device != 0 && !s.quit.load()) {
-        wait_keeper(s, LOOK_EVERY_MS);
+        wait_keeper(s, o.park_in_callback ? LOOK_SELDOM_MS : LOOK_EVERY_MS);
         if (s.quit.load()) break;
         if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
             // The device went away (a card unplugged, a server gone): open
@@ -187,6 +202,8 @@ void keep_sdl_output(std::shared_ptr<SpeakerShared> shared) {
             restart_tone_stream_after_loss(s.stream);
             paused = false;
             s.status.store(DeviceStatus::ready);
+            o.device.store(device);
+            o.told_lost.store(false);
             SDL_PauseAudioDevice(device, 0);
             continue;
         }

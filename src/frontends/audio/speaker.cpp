@@ -78,6 +78,11 @@ bool render_speaker(SpeakerShared& s, std::span<std::int16_t> out, std::int64_t 
     return tone_stream_idle(s.stream, idle_after_us) || s.hushed_buffers >= HUSHED_BUFFERS_BEFORE_SLEEP;
 }
 
+bool speaker_idle_before_buffer(SpeakerShared& s) {
+    if (s.still_at_us.load() != NOT_STILL || s.edges_waiting()) return false;
+    return tone_stream_idle_at(s.stream, s.clock->now_us());
+}
+
 Speaker::Speaker(const ProgramClock& clock) : shared_(std::make_shared<Shared>()) {
     Shared& s = *shared_;
     s.clock = &clock;

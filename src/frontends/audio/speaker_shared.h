@@ -65,5 +65,9 @@ struct SpeakerShared {
 // Makes the next out.size() frames, at the program's time now. True when
 // the output may sleep (idle for idle_after_us, or hushed a while).
 bool render_speaker(SpeakerShared& s, std::span<std::int16_t> out, std::int64_t idle_after_us);
+// Before the output makes its next buffer: true when that buffer would be
+// silence the output may as well sleep through (nothing waits, and the
+// last sound ended long enough ago that no gap of the tune is cut).
+bool speaker_idle_before_buffer(SpeakerShared& s);
 
 }  // namespace kroupel

@@ -254,4 +254,9 @@ bool tone_stream_idle(const ToneStream& stream, std::int64_t silence_us) {
            stream.made_us - stream.sound_until_us >= silence_us;
 }
 
+bool tone_stream_idle_at(const ToneStream& stream, std::int64_t now_us, std::int64_t silence_us) {
+    return !has_pending(stream) && square_wave_silent(stream.wave) &&
+           now_us - HOLDBACK_US - stream.sound_until_us >= silence_us;
+}
+
 }  // namespace kroupel

@@ -128,5 +128,11 @@ void render_tone_stream(ToneStream& stream, std::int64_t now_us, std::span<std::
 
 // Silent for silence_us of made samples with nothing to come.
 bool tone_stream_idle(const ToneStream& stream, std::int64_t silence_us = IDLE_AFTER_US);
+// Before a buffer asked for at now_us, with no tone call on its way: every
+// call stamped before now_us - HOLDBACK_US has come, so an edge yet to come
+// lies at least silence_us after the last sound. The device may sleep
+// instead of making that buffer's silence.
+bool tone_stream_idle_at(const ToneStream& stream, std::int64_t now_us,
+                         std::int64_t silence_us = IDLE_AFTER_US);
 
 }  // namespace kroupel
