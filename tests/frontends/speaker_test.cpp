@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <cstdio>
 #include <cstdlib>
@@ -364,18 +365,22 @@ private:
     std::vector<std::int16_t> samples_;
 };
 
-TEST(SpeakerThroughASoundServer, PlaysTheTuneExactlyAndComesBackAfterTheServerWasKilled) {
-    PrivatePulse pulse;
-    if (!pulse.start()) GTEST_SKIP() << "no PulseAudio server to run (tools/install-deps test)";
-    unsetenv("SDL_AUDIODRIVER");
-    setenv("PULSE_SERVER", pulse.address().c_str(), 1);
-    // The tune's first notes with their gaps; the server is killed after
-    // the second and started again a moment later.
+// The tune's first notes with their gaps, the server killed after the
+// second and started again a moment later, the program playing on.
+struct KilledMidTune {
+    std::int64_t back_after_us = -1;  // from the new server's start to ready
+    std::vector<Step> after;          // the notes still to come once it was back
+};
+
+// seen_while_quiet: the output sees the server go while nothing sounds (a
+// connection of its own breaks; SDL's driver sees it when it plays again).
+void play_tune_killing_the_server(PrivatePulse& pulse, KilledMidTune& run, bool seen_while_quiet) {
     std::vector<Step> tune;
     for (int note = 1; note <= 14; ++note)
         tune.insert(tune.end(), {{MELODY_FREQUENCIES[note], MELODY_DURATIONS[note]}, {0, MELODY_GAP_MS}});
-    std::vector<Step> before(tune.begin(), tune.begin() + 4), after(tune.begin() + 4, tune.end());
-    std::int64_t back_after_us = -1;
+    std::vector<Step> before(tune.begin(), tune.begin() + 4);
+    run.after.assign(tune.begin() + 4, tune.end());
+    setenv("PULSE_SERVER", pulse.address().c_str(), 1);
     {
         Speaker speaker(program_clock());
         ASSERT_TRUE(wait_until_ready(speaker));
@@ -384,29 +389,42 @@ TEST(SpeakerThroughASoundServer, PlaysTheTuneExactlyAndComesBackAfterTheServerWa
         play(speaker, clock, {{-1, 100}});  // until the server has played them
         pulse.kill_server();
         play(speaker, clock, {{-1, 200}});
-        EXPECT_FALSE(speaker.ready());
+        if (seen_while_quiet) {
+            EXPECT_FALSE(speaker.ready());
+        }
         std::int64_t restarted = clock_us();
         ASSERT_TRUE(pulse.start());
         clock.last_delay_end_us = clock_us();
         // The program plays on meanwhile, never held up.
         std::size_t step = 0;
-        for (; step < after.size() && !speaker.ready(); ++step) play(speaker, clock, {after[step]});
-        back_after_us = clock_us() - restarted;
-        play(speaker, clock, std::vector<Step>(after.begin() + std::ptrdiff_t(step), after.end()));
+        for (; step < run.after.size() && !speaker.ready(); ++step) play(speaker, clock, {run.after[step]});
+        run.back_after_us = clock_us() - restarted;
+        play(speaker, clock, std::vector<Step>(run.after.begin() + std::ptrdiff_t(step), run.after.end()));
         play(speaker, clock, {{-1, 200}});
-        unsetenv("PULSE_SERVER");
-        // The notes still to come once the server was back.
-        after.erase(after.begin(), after.begin() + std::ptrdiff_t(step));
+        run.after.erase(run.after.begin(), run.after.begin() + std::ptrdiff_t(step));
     }
+    unsetenv("PULSE_SERVER");
+}
+
+std::size_t notes_in(const std::vector<Step>& steps) {
+    return std::size_t(std::count_if(steps.begin(), steps.end(), [](const Step& s) { return s.hz > 0; }));
+}
+
+TEST(SpeakerThroughASoundServer, PlaysTheTuneExactlyAndComesBackAfterTheServerWasKilled) {
+    PrivatePulse pulse;
+    if (!pulse.start()) GTEST_SKIP() << "no PulseAudio server to run (tools/install-deps test)";
+    unsetenv("SDL_AUDIODRIVER");
+    KilledMidTune run;
+    play_tune_killing_the_server(pulse, run, true);
+    if (::testing::Test::HasFatalFailure()) return;
+    std::int64_t back_after_us = run.back_after_us;
+    const std::vector<Step>& after = run.after;
     EXPECT_LE(back_after_us, 2'000'000);
 
     std::vector<RecordedTone> found = find_recorded_tones(pulse.recording(), SAMPLE_RATE);
     // The two before, and the last ones after (the first after the server
     // came back may be cut short by its coming back).
-    std::vector<double> lengths_ms, gaps_ms;
-    std::size_t notes_after = 0;
-    for (const Step& s : after)
-        if (s.hz > 0) ++notes_after;
+    std::size_t notes_after = notes_in(after);
     ASSERT_GE(found.size(), 2 + notes_after - 1);
     for (std::size_t i = 0; i < 2; ++i) {
         EXPECT_NEAR(found[i].hz, MELODY_FREQUENCIES[i + 1], 2) << i;
@@ -422,6 +440,33 @@ TEST(SpeakerThroughASoundServer, PlaysTheTuneExactlyAndComesBackAfterTheServerWa
         EXPECT_NEAR(found[i].length_frames() / 48, MELODY_DURATIONS[note], 1.0);
         EXPECT_NEAR((found[i].start_frame - found[i - 1].end_frame) / 48, MELODY_GAP_MS, 1.0);
     }
+}
+
+TEST(SpeakerThroughASoundServer, ThroughSdlsOwnDriverComesBackAfterTheServerWasKilled) {
+    // SDL's PulseAudio driver loses its stream with the server; SDL goes on
+    // calling the callback, which tells the keeper to open the device again.
+    PrivatePulse pulse;
+    if (!pulse.start()) GTEST_SKIP() << "no PulseAudio server to run (tools/install-deps test)";
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 1);
+    KilledMidTune run;
+    play_tune_killing_the_server(pulse, run, false);
+    unsetenv("SDL_AUDIODRIVER");
+    if (::testing::Test::HasFatalFailure()) return;
+    EXPECT_LE(run.back_after_us, 2'000'000);
+    std::vector<RecordedTone> found = find_recorded_tones(pulse.recording(), SAMPLE_RATE);
+    // The two before, and the notes after but the first (the device may
+    // come back in its middle), at their pitches.
+    std::size_t notes_after = notes_in(run.after);
+    ASSERT_GE(notes_after, 2u);
+    ASSERT_GE(found.size(), 2 + notes_after - 1);
+    std::vector<int> heard_after;
+    for (std::size_t i = found.size() - (notes_after - 1); i < found.size(); ++i)
+        heard_after.push_back(int(std::lround(found[i].hz)));
+    std::vector<int> asked_after;
+    for (std::size_t i = 0, seen = 0; i < run.after.size(); ++i)
+        if (run.after[i].hz > 0 && seen++ > 0) asked_after.push_back(run.after[i].hz);
+    ASSERT_EQ(heard_after.size(), asked_after.size());
+    for (std::size_t i = 0; i < asked_after.size(); ++i) EXPECT_NEAR(heard_after[i], asked_after[i], 2) << i;
 }
 
 }  // namespace
