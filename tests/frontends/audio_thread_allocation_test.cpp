@@ -87,7 +87,9 @@ TEST(AudioThread, TakingThePushedEdgesAndRenderingThemAllocatesNothing) {
                 shared.push(ToneEvent{t + 10'000, 0});
                 t += 20'000;
             }
+            (void)speaker_idle_before_buffer(shared);
             (void)render_speaker(shared, buffer, IDLE_AFTER_US);
+            (void)speaker_idle_before_buffer(shared);
             shared.still_at_us.store(clock.now_us());
             (void)render_speaker(shared, buffer, IDLE_AFTER_US);
             shared.still_at_us.store(NOT_STILL);
