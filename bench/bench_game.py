@@ -568,6 +568,8 @@ def print_report(report):
     for t in play["threads"]:
         print(f"    thread {t['thread']}: CPU {t['cpu_percent']:.2f} %, "
               f"{t['wakeups_per_s']:.1f} wakeups/s")
+    if report.get("wakeup_floor_us") is not None:
+        print("  " + kroupel_pty.floor_line(report["wakeup_floor_us"], play["wakeups_per_s"]))
     print_levels(report["levels"])
 
 
@@ -584,6 +586,7 @@ def main():
     parser.add_argument("--json", help="also write the figures to this file")
     args = parser.parse_args()
     report = run(args)
+    report["wakeup_floor_us"] = kroupel_pty.wakeup_floor_us(args.binary)
     print_report(report)
     if args.json:
         with open(args.json, "w") as f:

@@ -49,6 +49,8 @@ import kroupel_pty  # noqa: E402
 RATE = 48000
 TUNE_SECONDS = 10.0
 HERE = os.path.dirname(os.path.abspath(__file__))
+# What a wakeup alone costs on this machine (set in main).
+wakeup_floor_us = None
 
 
 def melody():
@@ -278,6 +280,8 @@ def report_use(pid, before, after):
     print("    whole process %s" % describe_use(seconds, total))
     for name, row in rows:
         print("      thread %-22s %s" % (name, describe_use(seconds, row)))
+    if wakeup_floor_us is not None:
+        print("    " + kroupel_pty.floor_line(wakeup_floor_us, total[1] / seconds))
 
 
 def report_tune(tool, recording_path, first_seconds_missing):
@@ -455,6 +459,8 @@ def main():
         binary = build
         build = os.path.dirname(build) or "."
     tool = os.path.join(build, "bench", "recorded_tones_tool")
+    global wakeup_floor_us
+    wakeup_floor_us = kroupel_pty.wakeup_floor_us(binary)
     print("The game's sound through sound servers of its own (%s), the tune's notes at 48 kHz:"
           % binary)
     through_pulse(binary, tool)

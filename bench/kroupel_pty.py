@@ -217,3 +217,22 @@ def find_tones(tool, path):
         else:
             info[words[0]] = int(words[1])
     return tones, cuts, info
+
+
+# What a wakeup alone costs on this machine (bench/wakeup_floor.cpp, built
+# beside the game): microseconds of CPU, or None when it is not built.
+def wakeup_floor_us(binary):
+    probe = os.path.join(os.path.dirname(os.path.abspath(binary)), "bench", "wakeup_floor")
+    if not os.access(probe, os.X_OK):
+        return None
+    result = subprocess.run([probe], capture_output=True, text=True, timeout=30)
+    try:
+        return float(result.stdout.strip())
+    except ValueError:
+        return None
+
+
+def floor_line(floor_us, wakeups_per_s):
+    """What the same number of wakeups costs a thread that does nothing else."""
+    return (f"this machine's floor: a thread that only sleeps costs {floor_us:.0f} us a wakeup, "
+            f"{floor_us * wakeups_per_s / 1e4:.3f} % of a core at {wakeups_per_s:.1f} wakeups/s")
