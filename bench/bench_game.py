@@ -25,7 +25,9 @@ so it is left out unless asked for. Sound goes to SDL's dummy driver unless
 
 CPU figures come from /proc/PID/task/*/schedstat (time on the CPU), wakeups
 from the context switch counts in /proc/PID/task/*/status, both summed over
-all threads of the process and also shown per thread.
+all threads of the process and also shown per thread. Beside them stands
+this machine's floor (bench/wakeup_floor): what as many wakeups cost a
+thread that does nothing but sleep.
 """
 
 import argparse

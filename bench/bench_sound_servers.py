@@ -27,6 +27,9 @@ nominal 48 kHz); hard cuts (a loud sample followed by exact silence).
    heard from it; with the native output, and with SDL's own PulseAudio
    driver (what the game uses when SDL_AUDIODRIVER names a driver).
 
+Beside each figure of CPU stands this machine's floor (bench/wakeup_floor):
+what as many wakeups cost a thread that does nothing but sleep.
+
 Targets while the tune plays: at most 0.5 % of a core and 60 wakeups/s for
 the whole process, latency at most 50 ms, every note's length and gap within
 1 ms, no hard cuts; after a restart the next tones heard within 2 s.
