@@ -143,13 +143,7 @@ def measure(game, seconds):
 
 def game_run(binary, label, driver, extra_env, during_tune=None):
     """The title's tune and the idle menu; during_tune(game) runs first."""
-    saved = dict(os.environ)
-    os.environ.update(extra_env)
-    try:
-        game = kroupel_pty.Game(binary, audio_driver=driver)
-    finally:
-        os.environ.clear()
-        os.environ.update(saved)
+    game = kroupel_pty.Game(binary, audio_driver=driver, environment={**os.environ, **extra_env})
     try:
         game.wait_for(kroupel_pty.TITLE_PROMPT, timeout=15)
         if during_tune is not None:

@@ -307,18 +307,16 @@ def report_tune(tool, recording_path, first_seconds_missing):
              sum(abs(e) > 1 for e in gaps), len(cuts)))
 
 
+def without_sdl_driver(env):
+    """env without SDL_AUDIODRIVER: the game then speaks to the server itself,
+    or through SDL's driver when the benchmark names one."""
+    return {name: value for name, value in env.items() if name != "SDL_AUDIODRIVER"}
+
+
 def run_tune(binary, env, label, tool, recording, folder, server_env, beside=False):
     """The game through the server: the tune measured; what the sink heard."""
     client = ten_ms_client(server_env) if beside else None
-    saved = dict(os.environ)
-    os.environ.clear()
-    os.environ.update(env)
-    os.environ.pop("SDL_AUDIODRIVER", None)
-    try:
-        game = kroupel_pty.Game(binary, audio_driver="")
-    finally:
-        os.environ.clear()
-        os.environ.update(saved)
+    game = kroupel_pty.Game(binary, audio_driver="", environment=without_sdl_driver(env))
     try:
         game.wait_for(kroupel_pty.TITLE_PROMPT, timeout=15)
         game.drain(1.0)
@@ -367,14 +365,8 @@ def restart_pulse(binary, tool, sdl_driver=""):
         fifo = FifoRecording(os.path.join(folder, "sink.fifo"))
         pulse = PulseServer(folder, fifo.path)
         try:
-            saved = dict(os.environ)
-            os.environ.update(pulse.env)
-            os.environ.pop("SDL_AUDIODRIVER", None)
-            try:
-                game = kroupel_pty.Game(binary, audio_driver=sdl_driver)
-            finally:
-                os.environ.clear()
-                os.environ.update(saved)
+            game = kroupel_pty.Game(binary, audio_driver=sdl_driver,
+                                    environment=without_sdl_driver({**os.environ, **pulse.env}))
             try:
                 game.wait_for(kroupel_pty.TITLE_PROMPT, timeout=15)
                 game.drain(1.5)

@@ -24,11 +24,12 @@ MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
 
 
 def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy",
-          term="xterm-256color", locale="C.UTF-8", keep_fds=()):
+          term="xterm-256color", locale="C.UTF-8", keep_fds=(), environment=None):
     """Starts binary in a pseudo-terminal of rows x columns; its pid and the
-    terminal's file descriptor. audio_driver sets SDL_AUDIODRIVER ('' leaves
-    the environment's); keep_fds are file descriptors the program inherits."""
-    env = dict(os.environ)
+    terminal's file descriptor. It runs in environment (by default the
+    benchmark's own); audio_driver sets SDL_AUDIODRIVER ('' leaves the
+    environment's); keep_fds are file descriptors the program inherits."""
+    env = dict(os.environ if environment is None else environment)
     for name in ("LINES", "COLUMNS"):
         env.pop(name, None)  # the size comes from the terminal
     env.update(TERM=term, LANG=locale, LC_ALL=locale)
@@ -67,9 +68,10 @@ def stop_process(pid, on_wait=lambda: time.sleep(0.01)):
 
 
 class Game:
-    def __init__(self, binary, rows=25, columns=80, audio_driver="dummy"):
+    def __init__(self, binary, rows=25, columns=80, audio_driver="dummy", environment=None):
         self.started = time.monotonic()
-        self.pid, self.fd = spawn(binary, (), rows, columns, audio_driver)
+        self.pid, self.fd = spawn(binary, (), rows, columns, audio_driver,
+                                  environment=environment)
         self.output = bytearray()
 
     def read(self, timeout):
