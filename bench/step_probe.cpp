@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < cycle.size(); ++i)
         if (cycle[i].column == START_COLUMN && cycle[i].row == START_ROW) start_at = i;
 
-    TerminalDevice terminal;
+    static ProgramClock clock;
+    TerminalDevice terminal(clock);
     testing::SteeredDevice device(terminal);
     Console console(device);
     RunState state;

@@ -83,7 +83,8 @@ int main(int argc, char** argv) {
     int report_fd = argc > 1 ? std::atoi(argv[1]) : -1;
     int straight_wanted = argc > 2 ? std::atoi(argv[2]) : 60;
 
-    TerminalDevice terminal;
+    static ProgramClock clock;
+    TerminalDevice terminal(clock);
     testing::SteeredDevice device(terminal);
     Console console(device);
     RunState state;

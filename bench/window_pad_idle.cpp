@@ -36,7 +36,8 @@ void measure(const char* what, kroupel::Console& console) {
 }  // namespace
 
 int main() {
-    kroupel::WindowDevice device;
+    static kroupel::ProgramClock clock;
+    kroupel::WindowDevice device(clock);
     kroupel::Console console(device);
     // Nothing blinks, as in the menu: the wait has nothing to draw.
     kroupel::set_cursor_shape(console, kroupel::CURSOR_HIDDEN);

@@ -6,11 +6,9 @@
 
 #include "console/short_string.h"
 #include "console/text_attribute.h"
+#include "texts/language.h"
 
 namespace kroupel {
-
-// The language of the game's texts; Czech is the original's.
-enum class Language : std::uint8_t { czech, english };
 
 struct Settings {
     bool sound_off = false;    // silent

@@ -20,9 +20,10 @@ KeptSettings changed_settings(const Settings& before, const Settings& after) {
 }
 
 void apply_kept_settings(Settings& settings, const KeptSettings& kept) {
+    // The language first, so that the labels set after it are in it.
+    if (kept.language) set_language(settings, *kept.language);
     if (kept.letter_keys) set_letter_keys(settings, *kept.letter_keys);
     if (kept.sound_off) set_sound_off(settings, *kept.sound_off);
-    if (kept.language) settings.language = *kept.language;
 }
 
 }  // namespace kroupel

@@ -8,7 +8,7 @@
 
 #include "console/cp437.h"
 #include "console/short_string.h"
-#include "state/settings.h"
+#include "texts/language.h"
 
 namespace kroupel {
 

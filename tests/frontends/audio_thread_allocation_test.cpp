@@ -90,9 +90,9 @@ TEST(AudioThread, TakingThePushedEdgesAndRenderingThemAllocatesNothing) {
             (void)speaker_idle_before_buffer(shared);
             (void)render_speaker(shared, buffer, IDLE_AFTER_US);
             (void)speaker_idle_before_buffer(shared);
-            shared.still_at_us.store(clock.now_us());
+            clock.stand_still();
             (void)render_speaker(shared, buffer, IDLE_AFTER_US);
-            shared.still_at_us.store(NOT_STILL);
+            clock.go_on();
         }
     });
     EXPECT_EQ(made, 0);

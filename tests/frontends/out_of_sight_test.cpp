@@ -1,6 +1,6 @@
 // Out of sight the program's time stands still: the rule over what the
 // desktop says, and a game on the virtual device minimised for a while.
-#include "frontends/host_clock/out_of_sight.h"
+#include "startup/out_of_sight.h"
 
 #include <gtest/gtest.h>
 
@@ -27,10 +27,16 @@ TEST(OutOfSight, StandsStillWhenMinimisedOrTheFocusItHadIsGone) {
         {"MR", false},
         {"FM", true},
         {"FMR", false},
-        {"FMfR", true},      // restored, but the focus went elsewhere meanwhile
+        // Shown again, it plays whether or not anything gives it the focus
+        // (a bare X server maps it again and says nothing of the focus).
+        {"FMfR", false},
         {"FMfRF", false},
         {"FfM", true},
-        {"FfMR", true},
+        {"FfMR", false},
+        {"FfMRf", false},
+        {"FfMRFf", true},    // the focus it gets after being shown counts again
+        {"FMRf", true},      // shown with the focus it had, which then goes
+        {"FfR", true},       // a restore of a window that was never hidden changes nothing
     };
     for (const Case& c : cases) {
         OutOfSight sight;

@@ -217,10 +217,9 @@ TEST_F(SpeakerOnDisk, ATonePausedWithTheProgramsTimeSoundsBeforeAndAfter) {
         speaker.tone_start(440, start);
         sleep_until_program_us(start + 50'000);
         clock.stand_still();
-        speaker.pause();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         clock.go_on();
-        speaker.resume();
+        speaker.clock_went_on();
         sleep_until_program_us(start + 90'000);
         speaker.tone_stop(start + 90'000);
         sleep_until_program_us(start + 200'000);
@@ -253,8 +252,7 @@ TEST(Speaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         EXPECT_FALSE(speaker.ready());
         speaker.tone_stop(clock_us());
-        speaker.pause();
-        speaker.resume();
+        speaker.clock_went_on();
         speaker.tone_start(300, clock_us());
     }
     EXPECT_EQ(stderr_capture.finish(), "");

@@ -141,7 +141,8 @@ void two_bottom_rows(Console& console) {
 
 int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : "expected.txt";
-    kroupel::TerminalDevice device;
+    static kroupel::ProgramClock clock;
+    kroupel::TerminalDevice device(clock);
     Console console(device);
 
     int stage = 0;

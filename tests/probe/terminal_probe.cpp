@@ -34,7 +34,8 @@ void report(const std::string& line) {
 
 int main(int argc, char** argv) {
     if (argc > 1) g_report_fd = std::atoi(argv[1]);
-    kroupel::TerminalDevice device;
+    static kroupel::ProgramClock clock;
+    kroupel::TerminalDevice device(clock);
     kroupel::Console console(device);
 
     console.set_text_attribute(0x1E);

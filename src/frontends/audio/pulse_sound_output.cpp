@@ -219,7 +219,7 @@ void on_wake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* 
     std::uint64_t count = 0;
     (void)!read(fd, &count, sizeof count);
     if (o.s.quit.load() || !o.corked || o.stream == nullptr) return;
-    if (o.s.edges_waiting() || o.s.still_at_us.load() == NOT_STILL) uncork(o);
+    if (o.s.edges_waiting() || !o.s.hushed()) uncork(o);
 }
 
 void run_until_timer(PulseOutput& o, int ms) {
@@ -278,7 +278,7 @@ void keep_pulse_output(std::shared_ptr<SpeakerShared> shared) {
         pa_stream_get_state(o.stream) == PA_STREAM_READY) {
         // Something may still sound: fade it out and let the server play
         // the fade, rather than break the sound off.
-        s.still_at_us.store(s.clock->now_us());
+        s.fading_out.store(true);
         run_until_timer(o, FADE_BEFORE_CLOSE_MS);
         pa_operation* drained = pa_stream_drain(o.stream, nullptr, nullptr);
         set_timer(o, DRAIN_AT_MOST_MS);

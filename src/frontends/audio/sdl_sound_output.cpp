@@ -69,12 +69,12 @@ struct SdlOutput {
 // Waits in the callback until something is to be played.
 void park(SdlOutput& o) {
     SpeakerShared& s = o.s;
-    bool hushed = s.still_at_us.load() != NOT_STILL;
+    bool hushed = s.hushed();
     for (;;) {
         std::uint32_t seen = s.wakes.load();
         s.asleep.store(true);
         if (s.quit.load() || o.closing.load() || s.edges_waiting() ||
-            (hushed && s.still_at_us.load() == NOT_STILL))
+            (hushed && !s.hushed()))
             break;
         s.wakes.wait(seen);
     }
@@ -209,7 +209,7 @@ void keep_sdl_output(std::shared_ptr<SpeakerShared> shared) {
         }
         if (o.park_in_callback) continue;
         // Pausing for the drivers whose threads must not be held.
-        bool wake = s.edges_waiting() || (s.still_at_us.load() == NOT_STILL && s.asleep.load());
+        bool wake = s.edges_waiting() || (!s.hushed() && s.asleep.load());
         if (!paused && o.want_pause.load() && !s.edges_waiting()) {
             SDL_PauseAudioDevice(device, 1);
             paused = true;
@@ -229,7 +229,7 @@ void keep_sdl_output(std::shared_ptr<SpeakerShared> shared) {
         if (!paused && !o.idle) {
             // Something may still sound: fade it out and let the device play
             // the fade, rather than break the sound off.
-            s.still_at_us.store(s.clock->now_us());
+            s.fading_out.store(true);
             std::this_thread::sleep_for(FADE_BEFORE_CLOSE);
         }
         close_device(o, device);

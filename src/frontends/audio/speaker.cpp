@@ -70,17 +70,17 @@ bool render_speaker(SpeakerShared& s, std::span<std::int16_t> out, std::int64_t 
     }
     for (std::size_t i = 0; i < count; ++i) add_tone_event(s.stream, s.taken[i].at_us, s.taken[i].hz);
 
-    std::int64_t still = s.still_at_us.load();
-    bool hushed = still != NOT_STILL;
-    std::int64_t now = hushed ? still : s.clock->now_us();
-    render_tone_stream(s.stream, now, out, hushed);
+    const ProgramClock::Reading now = s.now();
+    const bool hushed = now.still;
+    render_tone_stream(s.stream, now.now_us, out, hushed);
     s.hushed_buffers = hushed ? s.hushed_buffers + 1 : 0;
     return tone_stream_idle(s.stream, idle_after_us) || s.hushed_buffers >= HUSHED_BUFFERS_BEFORE_SLEEP;
 }
 
 bool speaker_idle_before_buffer(SpeakerShared& s) {
-    if (s.still_at_us.load() != NOT_STILL || s.edges_waiting()) return false;
-    return tone_stream_idle_at(s.stream, s.clock->now_us());
+    const ProgramClock::Reading now = s.now();
+    if (now.still || s.edges_waiting()) return false;
+    return tone_stream_idle_at(s.stream, now.now_us);
 }
 
 Speaker::Speaker(const ProgramClock& clock) : shared_(std::make_shared<Shared>()) {
@@ -136,15 +136,8 @@ void Speaker::tone_start(unsigned hz, std::int64_t at_us) { shared_->push(ToneEv
 
 void Speaker::tone_stop(std::int64_t at_us) { shared_->push(ToneEvent{at_us, 0}); }
 
-void Speaker::pause() {
+void Speaker::clock_went_on() {
     Shared& s = *shared_;
-    if (s.still_at_us.load() != NOT_STILL) return;
-    s.still_at_us.store(s.clock->now_us());
-}
-
-void Speaker::resume() {
-    Shared& s = *shared_;
-    s.still_at_us.store(NOT_STILL);
     if (s.status.load() == DeviceStatus::failed) return;
     s.nudge();
 }

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "frontends/host_clock/program_clock.h"
+#include "startup/program_clock.h"
 
 namespace kroupel {
 
@@ -30,10 +30,10 @@ public:
     // tones asked for while the device still opens are heard, a little late.
     void tone_start(unsigned hz, std::int64_t at_us);
     void tone_stop(std::int64_t at_us);
-    // While the program's time stands still (terminal too small, suspended),
-    // after the clock has been told.
-    void pause();
-    void resume();
+    // While the program's time stands still (terminal too small, suspended)
+    // the speaker is quiet by the clock's word alone; once the clock goes on,
+    // this wakes its output, which may have gone to sleep meanwhile.
+    void clock_went_on();
     // The sound device is open. Nothing needs it; tests and measurements
     // wait for it.
     bool ready() const;

@@ -13,12 +13,11 @@
 #include <span>
 #include <thread>
 
-#include "frontends/host_clock/program_clock.h"
+#include "startup/program_clock.h"
 #include "tone_stream.h"
 
 namespace kroupel {
 
-inline constexpr std::int64_t NOT_STILL = std::numeric_limits<std::int64_t>::min();
 // While the program's time stands still, the output sleeps once this many
 // silent buffers have gone out (the fade is in the first).
 inline constexpr int HUSHED_BUFFERS_BEFORE_SLEEP = 3;
@@ -30,9 +29,17 @@ struct SpeakerShared {
     std::array<ToneEvent, PENDING_CAPACITY> edges{};  // from the program, not yet taken: a ring
     std::size_t edges_first = 0, edges_count = 0;
 
+    // Whether the program's time stands still is the clock's to say.
     const ProgramClock* clock = nullptr;
-    // Where the program's clock stands still, or NOT_STILL.
-    std::atomic<std::int64_t> still_at_us{NOT_STILL};
+    // The output fades out before it closes, as if the time stood still.
+    std::atomic<bool> fading_out{false};
+    // The program's time now, hushed while it stands still or fading out.
+    ProgramClock::Reading now() const {
+        ProgramClock::Reading reading = clock->read();
+        reading.still = reading.still || fading_out.load();
+        return reading;
+    }
+    bool hushed() const { return fading_out.load() || clock->standing_still(); }
 
     std::atomic<DeviceStatus> status{DeviceStatus::opening};
     std::atomic<bool> quit{false};

@@ -11,8 +11,9 @@
 #include "frontends/host_clock/host_clock.h"
 
 // The page's side of the device lives in index.html (window.kroupelPage):
-// the canvas, the key queue, the audio context, the program's clock (which
-// stands still while the page is out of sight) and the start key.
+// the canvas, the key queue, the audio context and the start key. It tells
+// the device what it sees; when the program's clock stands still is the
+// device's to say, by the rule the window follows too.
 
 // The oldest key's `key` value into buffer, and whether it is a repeat of a
 // held key; -1 when there is none.
@@ -27,8 +28,12 @@ EM_ASYNC_JS(void, page_wait_for_key, (double timeout_ms), {
     await kroupelPage.waitForKey(timeout_ms);
 });
 
-EM_JS(double, page_now_ms, (), {
-    return kroupelPage.programNowMs();
+EM_JS(void, page_watch_sight, (), {
+    kroupelPage.watchSight();
+});
+
+EM_JS(void, page_show_notice, (const char* text), {
+    kroupelPage.showNotice(UTF8ToString(text));
 });
 
 EM_ASYNC_JS(void, page_sleep, (double ms), {
@@ -80,10 +85,32 @@ double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
 
 }  // namespace
 
-BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
+BrowserDevice::BrowserDevice(ProgramClock& clock) : clock_(clock), rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
     page_take_key_names(page_key_names().c_str());
     page_place_picture();
 }
+
+void BrowserDevice::watch_sight() { page_watch_sight(); }
+
+bool BrowserDevice::sight_changed(PageSight sight) {
+    switch (sight) {
+        case PageSight::hidden: sight_.minimise(); break;
+        case PageSight::shown: sight_.restore(); break;
+        case PageSight::focus_gained: sight_.focus_gained(); break;
+        case PageSight::focus_lost: sight_.focus_lost(); break;
+    }
+    const bool still = sight_.stands_still();
+    if (still != standing_still_) {
+        standing_still_ = still;
+        if (still)
+            clock_.stand_still();
+        else
+            clock_.go_on();
+    }
+    return clock_.standing_still();
+}
+
+void BrowserDevice::show_notice(std::string_view text) { page_show_notice(std::string(text).c_str()); }
 
 void BrowserDevice::draw(const Screen& screen, BlinkPhase phase) {
     PictureDamage damage = changes_.draw(screen, phase, picture_);
@@ -144,7 +171,7 @@ void BrowserDevice::wait_for_input() {
     follow_blink();
 }
 
-std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.0); }
+std::int64_t BrowserDevice::now_us() { return clock_.now_us(); }
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();

@@ -11,12 +11,18 @@
 #include "console/device.h"
 #include "frontends/picture/picture.h"
 #include "frontends/picture/picture_changes.h"
+#include "startup/out_of_sight.h"
+#include "startup/program_clock.h"
 
 namespace kroupel {
 
+// What the page saw, as its script tells it.
+enum class PageSight { hidden = 0, shown = 1, focus_gained = 2, focus_lost = 3 };
+
 class BrowserDevice final : public Device {
 public:
-    BrowserDevice();
+    // The clock is the run's, and outlives the device.
+    explicit BrowserDevice(ProgramClock& clock);
 
     void present(const Screen& screen) override;
     void pump_keys(std::deque<ArrivedCode>& queue) override;
@@ -33,6 +39,16 @@ public:
     // it: the browser lets the page sound only after a key.
     void wait_for_start();
 
+    // From now on the page tells sight_changed what it sees, beginning with
+    // how it is now.
+    void watch_sight();
+    // The program's time stands still or goes on after what the page saw;
+    // true while it stands still.
+    bool sight_changed(PageSight sight);
+
+    // A line for the player below the picture.
+    void show_notice(std::string_view text);
+
     // What the canvas shows now: the cells, the cursor and the blink phase it
     // was drawn in, for the page's tests.
     const Screen& shown_screen() const { return changes_.shown(); }
@@ -48,6 +64,9 @@ private:
     void follow_blink();
     void show_line(std::string_view text);
 
+    ProgramClock& clock_;
+    OutOfSight sight_;
+    bool standing_still_ = false;
     Screen pending_;
     bool drawing_pending_ = false;
     PictureChanges changes_;

@@ -6,13 +6,10 @@
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
-#include "frontends/browser/page_options.h"
-#include "frontends/native/language_and_fields.h"
 #include "frontends/page_store/page_store.h"
 #include "frontends/picture/picture_fit.h"
-#include "shell/program.h"
-#include "state/run_state.h"
-#include "store/kept_data.h"
+#include "startup/page_address.h"
+#include "startup/start_up.h"
 
 // The address's search part (?lang=en&random), at most 255 bytes of it.
 EM_JS(int, page_address_query, (char* buffer, int capacity), {
@@ -33,11 +30,14 @@ std::uint8_t shown_cells[kroupel::SCREEN_COLUMNS * kroupel::SCREEN_ROWS * 2 + 6]
 // it is when sharp, smoothed to its place otherwise).
 std::int32_t placement[6];
 
-kroupel::LaunchOptions options_from_address() {
+kroupel::PageAddress read_address() {
     char query[256] = {};
     page_address_query(query, sizeof query);
-    return kroupel::page_options(query);
+    return kroupel::read_page_address(query);
 }
+
+// The run, made before the device (whose clock is the run's).
+kroupel::Run run;
 
 }  // namespace
 
@@ -72,16 +72,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* kroupel_shown_cells() {
     return shown_cells;
 }
 
+// The page's script tells what it sees; the answer is whether the program's
+// time stands still now.
+extern "C" EMSCRIPTEN_KEEPALIVE int kroupel_sight(int sight) {
+    return page_device && page_device->sight_changed(static_cast<kroupel::PageSight>(sight)) ? 1 : 0;
+}
+
+// The program's clock, for the page's own timers and its gamepads.
+extern "C" EMSCRIPTEN_KEEPALIVE double kroupel_program_now_ms() {
+    return double(run.clock.now_us()) / 1000.0;
+}
+
 int main() {
-    static kroupel::BrowserDevice device;
+    static kroupel::BrowserDevice device(run.clock);
     page_device = &device;
+    device.watch_sight();
+    const kroupel::PageAddress address = read_address();
+    device.show_notice(address.notice);
     device.wait_for_start();
-    kroupel::Console console(device);
-    static kroupel::RunState state;
     static kroupel::PageStore store;
-    state.store = &store;
-    kroupel::LaunchOptions options = options_from_address();
-    kroupel::choose_language(state, options.language);
-    kroupel::apply_language_and_fields(options, state);
-    kroupel::run_program(console, state);
+    kroupel::prepare_run(run, address.options, &store);
+    kroupel::play_run(run, device);
 }

@@ -4,12 +4,6 @@
 
 namespace kroupel {
 
-std::int64_t monotonic_us() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return std::int64_t(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-}
-
 LocalTime local_time_now() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);

@@ -5,11 +5,9 @@
 #include <cstdint>
 
 #include "console/device.h"
+#include "startup/program_clock.h"
 
 namespace kroupel {
-
-// Microseconds of the monotonic clock.
-std::int64_t monotonic_us();
 
 // Today's date and the time of day in the local time zone.
 LocalTime local_time_now();

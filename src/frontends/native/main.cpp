@@ -1,124 +1,72 @@
-// kroupel: the native launcher. It reads the command line, prints --help and
-// --version, and starts the front end the options pick from the table below
-// (the terminal when none is named). A new front end is one folder with a
-// run function and one row here.
+// kroupel: the native launcher. The start-up reads the command line from the
+// table of options (the common ones and a row for each front end below),
+// and prepares the run; the launcher starts the front end the options
+// picked (the terminal when none is named). A new front end is one folder
+// with a run function and one row here.
 #include <cstdio>
-#include <cstring>
-#include <string>
+#include <span>
+#include <string_view>
 
-#include "frontends/native/language_and_fields.h"
-#include "frontends/native/launch_options.h"
+#include "frontends/file_store/file_store.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
+#include "startup/command_line.h"
+#include "startup/start_up.h"
 
 namespace {
 
 struct FrontEnd {
-    const char* option;  // nullptr: the one started when no option names one
-    const char* help;    // its lines in --help
-    int (*run)(const kroupel::LaunchOptions&);
+    // Its option (null: the one started when no option names one).
+    kroupel::OptionRow option;
+    // Why it cannot start here, before anything is read (null: it can).
+    const char* (*cannot_start)();
+    // Makes its device over the run and plays; returns only with an exit
+    // code when it could not.
+    int (*run)(kroupel::Run&, const kroupel::LaunchOptions&);
 };
 
-constexpr FrontEnd FRONT_ENDS[] = {
-    {nullptr, nullptr, kroupel::run_in_terminal},
-    {"--window",
-     "  --window   play in a window of its own, as a VGA shows text mode\n"
-     "             (Alt+Enter or F11: fullscreen, Ctrl+F5: kroupel-0001.png...)\n",
-     kroupel::run_in_window},
+const FrontEnd FRONT_ENDS[] = {
+    {{}, kroupel::terminal_cannot_start, kroupel::run_in_terminal},
+    {{"--window", " [--window]",
+      "  --window   play in a window of its own, as a VGA shows text mode\n"
+      "             (Alt+Enter or F11: fullscreen, Ctrl+F5: kroupel-0001.png...)\n",
+      0, nullptr,
+      [](std::string_view, kroupel::LaunchOptions& options) {
+          options.front_end = "--window";
+          return true;
+      }},
+     nullptr, kroupel::run_in_window},
 };
-
-constexpr const char* HELP_HEAD =
-    "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
-    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES,\n"
-    "or KEYS & SOUND in English),\n"
-    "eat the food, avoid the poison, the wall and your own tail.\n"
-    "In the menu Left, Right, Home and End move, Enter picks;\n"
-    "ESC ends a game, KONEC and then A quits (QUIT and then Y in English).\n"
-    "\n";
-
-constexpr const char* HELP_OPTIONS =
-    "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
-    "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
-    "  --no-save  keep nothing: read and write no files, start with an empty\n"
-    "             table of the best players, as the original did; otherwise\n"
-    "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
-    "             and the settings in $XDG_CONFIG_HOME/kroupel (~/.config/kroupel)\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n";
-
-// The options combine, save --help and --version, which stand alone.
-std::string usage() {
-    std::string text = "usage: kroupel";
-    for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.option) text += std::string(" [") + front_end.option + "]";
-    }
-    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
-           " [--no-save]\n       kroupel --help | --version\n";
-}
-
-void print_help() {
-    std::fputs(usage().c_str(), stdout);
-    std::fputs("\n", stdout);
-    std::fputs(HELP_HEAD, stdout);
-    for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.help) std::fputs(front_end.help, stdout);
-    }
-    std::fputs(kroupel::LANGUAGE_AND_FIELDS_HELP, stdout);
-    std::fputs(HELP_OPTIONS, stdout);
-    std::fputs("\n", stdout);
-    std::fputs(kroupel::TERMINAL_HELP, stdout);
-}
-
-const FrontEnd* front_end_named(const char* option) {
-    for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.option && std::strcmp(front_end.option, option) == 0) return &front_end;
-    }
-    return nullptr;
-}
-
-int unknown_argument(const char* argument) {
-    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", argument, usage().c_str());
-    return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const FrontEnd* chosen = &FRONT_ENDS[0];
-    kroupel::LaunchOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        if (std::strcmp(argument, "--help") == 0) {
-            print_help();
-            return 0;
-        }
-        if (std::strcmp(argument, "--version") == 0) {
-            std::printf("kroupel %s\n", KROUPEL_VERSION);
-            return 0;
-        }
-        // --aspect=4:3: the window fills the screen at a CRT's shape.
-        if (std::strcmp(argument, "--aspect=4:3") == 0) {
-            options.crt_aspect = true;
-            continue;
-        }
-        if (std::strcmp(argument, "--no-save") == 0) {
-            options.no_save = true;
-            continue;
-        }
-        if (kroupel::ArgumentRead read = kroupel::read_language_or_fields(argument, options);
-            read != kroupel::ArgumentRead::not_this) {
-            if (read == kroupel::ArgumentRead::bad_language) {
-                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
-                             usage().c_str());
-                return 2;
-            }
-            continue;
-        }
-        if (const FrontEnd* named = front_end_named(argument)) {
-            chosen = named;
-            continue;
-        }
-        return unknown_argument(argument);
+    std::vector<kroupel::OptionRow> rows;
+    for (const FrontEnd& front_end : FRONT_ENDS) {
+        if (front_end.option.name) rows.push_back(front_end.option);
     }
-    return chosen->run(options);
+    const kroupel::CommandLine line = kroupel::read_command_line(
+        std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), rows, kroupel::TERMINAL_HELP);
+    switch (line.outcome) {
+        case kroupel::CommandLine::Outcome::help: std::fputs(line.text.c_str(), stdout); return 0;
+        case kroupel::CommandLine::Outcome::version: std::printf("kroupel %s\n", KROUPEL_VERSION); return 0;
+        case kroupel::CommandLine::Outcome::error: std::fputs(line.text.c_str(), stderr); return 2;
+        case kroupel::CommandLine::Outcome::run: break;
+    }
+    const FrontEnd* chosen = &FRONT_ENDS[0];
+    for (const FrontEnd& front_end : FRONT_ENDS) {
+        if (front_end.option.name && line.options.front_end == front_end.option.name) chosen = &front_end;
+    }
+    if (chosen->cannot_start) {
+        if (const char* why = chosen->cannot_start()) {
+            std::fprintf(stderr, "kroupel: %s\n", why);
+            return 1;
+        }
+    }
+    // Static, both: told at exit what could not be kept, the program ending
+    // through exit() once the device has given the terminal back.
+    static kroupel::FileStore store;
+    static kroupel::Run run;
+    kroupel::prepare_run(run, line.options, &store);
+    return chosen->run(run, line.options);
 }

@@ -38,7 +38,7 @@ constexpr int LAST_OUTPUT_MS = 50;
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() {
+TerminalDevice::TerminalDevice(ProgramClock& clock) : clock_(clock) {
     std::setlocale(LC_ALL, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
@@ -247,14 +247,12 @@ void TerminalDevice::tone_stop(std::int64_t at_us) {
 }
 
 void TerminalDevice::stop_time() {
-    bool was_running = !clock_.standing_still();
     clock_.stand_still();
-    if (was_running && speaker_) speaker_->pause();
 }
 
 void TerminalDevice::restart_time() {
     clock_.go_on();
-    if (!clock_.standing_still() && speaker_) speaker_->resume();
+    if (!clock_.standing_still() && speaker_) speaker_->clock_went_on();
 }
 
 LocalTime TerminalDevice::local_time() { return local_time_now(); }

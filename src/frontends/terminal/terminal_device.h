@@ -15,7 +15,7 @@
 
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
-#include "frontends/host_clock/program_clock.h"
+#include "startup/program_clock.h"
 #include "frontends/terminal/cell_writer.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_capabilities.h"
@@ -28,7 +28,8 @@ class TerminalDevice : public Device {
 public:
     // Takes over the terminal on standard input and output; prints one line
     // and exits with code 1 when it cannot drive it.
-    TerminalDevice();
+    // The clock is the run's, and outlives the device.
+    explicit TerminalDevice(ProgramClock& clock);
     ~TerminalDevice() override;
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -69,7 +70,7 @@ private:
     void restore_for_good();
     [[noreturn]] void finish_by_signal(int signal_number);
 
-    ProgramClock clock_;  // before the speaker, which reads it to the end
+    ProgramClock& clock_;  // the speaker reads it to the end too
     std::unique_ptr<Speaker> speaker_;
     KeyDecoder decoder_;
     std::deque<std::uint8_t> decoded_;

@@ -2,15 +2,7 @@
 
 #include <unistd.h>
 
-#include <cstdio>
-
-#include "console/console.h"
-#include "frontends/file_store/file_store.h"
-#include "frontends/native/language_and_fields.h"
 #include "frontends/terminal/terminal_device.h"
-#include "shell/program.h"
-#include "state/run_state.h"
-#include "store/kept_data.h"
 
 namespace kroupel {
 
@@ -20,21 +12,14 @@ const char* const TERMINAL_HELP =
     "key's bytes: 15 ms by default, 50 ms over ssh (SSH_TTY or\n"
     "SSH_CONNECTION set).\n";
 
-int run_in_terminal(const LaunchOptions& options) {
-    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-        std::fputs("kroupel: standard input and output must be a terminal (or use --window)\n", stderr);
-        return 1;
-    }
-    // Static, so that it is told at exit what could not be kept: the program
-    // ends through exit(), after the device has given the terminal back.
-    static FileStore store;
-    RunState state;
-    if (!options.no_save) state.store = &store;
-    choose_language(state, options.language);
-    apply_language_and_fields(options, state);
-    TerminalDevice device;
-    Console console(device);
-    run_program(console, state);
+const char* terminal_cannot_start() {
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return nullptr;
+    return "standard input and output must be a terminal (or use --window)";
+}
+
+int run_in_terminal(Run& run, const LaunchOptions&) {
+    TerminalDevice device(run.clock);
+    play_run(run, device);
 }
 
 }  // namespace kroupel

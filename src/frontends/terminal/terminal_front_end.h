@@ -1,13 +1,15 @@
 // The game in the terminal it was started from.
 #pragma once
 
-#include "frontends/native/launch_options.h"
+#include "startup/start_up.h"
 
 namespace kroupel {
 
-// Runs the program on the terminal; returns only with an exit code when the
-// terminal cannot be used.
-int run_in_terminal(const LaunchOptions& options);
+// Why the game cannot be played here (no terminal), or null.
+const char* terminal_cannot_start();
+
+// Runs the program on the terminal, to its end.
+int run_in_terminal(Run& run, const LaunchOptions& options);
 
 // What --help adds for the terminal.
 extern const char* const TERMINAL_HELP;

@@ -93,7 +93,8 @@ bool open_video(std::string& problem) {
 
 }  // namespace
 
-WindowDevice::WindowDevice(WindowOpening opening) : shape_(opening.shape), keep_place_(std::move(opening.keep)) {
+WindowDevice::WindowDevice(ProgramClock& clock, WindowOpening opening)
+    : shape_(opening.shape), clock_(clock), keep_place_(std::move(opening.keep)) {
     // SDL turns SIGINT and SIGTERM into a quit event, which ends the
     // program as closing the window does.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
@@ -299,10 +300,9 @@ void WindowDevice::follow_sight() {
     standing_still_ = still;
     if (still) {
         clock_.stand_still();
-        if (speaker_) speaker_->pause();
     } else {
         clock_.go_on();
-        if (speaker_) speaker_->resume();
+        if (speaker_ && !clock_.standing_still()) speaker_->clock_went_on();
     }
 }
 

@@ -21,8 +21,8 @@
 
 #include "console/device.h"
 #include "frontends/audio/speaker.h"
-#include "frontends/host_clock/out_of_sight.h"
-#include "frontends/host_clock/program_clock.h"
+#include "startup/out_of_sight.h"
+#include "startup/program_clock.h"
 #include "frontends/picture/picture.h"
 #include "frontends/picture/picture_changes.h"
 #include "frontends/picture/picture_fit.h"
@@ -54,7 +54,8 @@ struct WindowOpening {
 class WindowDevice : public Device {
 public:
     // Opens the window; prints one line and exits with code 1 when it cannot.
-    explicit WindowDevice(WindowOpening opening = {});
+    // The clock is the run's, and outlives the device.
+    explicit WindowDevice(ProgramClock& clock, WindowOpening opening = {});
     ~WindowDevice() override;
     WindowDevice(const WindowDevice&) = delete;
     WindowDevice& operator=(const WindowDevice&) = delete;
@@ -112,7 +113,7 @@ private:
     SDL_Window* window_ = nullptr;
     std::unique_ptr<WindowPainter> painter_;
     PictureShape shape_;
-    ProgramClock clock_;  // before the speaker, which reads it to the end
+    ProgramClock& clock_;  // the speaker reads it to the end too
     std::unique_ptr<Speaker> speaker_;
 
     Picture picture_;

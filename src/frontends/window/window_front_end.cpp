@@ -1,14 +1,8 @@
 #include "window_front_end.h"
 
-#include "console/console.h"
-#include "frontends/file_store/file_store.h"
-#include "frontends/native/language_and_fields.h"
 #include "frontends/window/window_device.h"
-#include "shell/program.h"
-#include "state/run_state.h"
 #include "store/kept_settings.h"
 #include "store/store.h"
-#include "store/kept_data.h"
 
 namespace kroupel {
 
@@ -39,16 +33,9 @@ WindowOpening window_opening(const LaunchOptions& options, Store* store) {
 
 }  // namespace
 
-int run_in_window(const LaunchOptions& options) {
-    // Static, so that it is told at exit what could not be kept.
-    static FileStore store;
-    RunState state;
-    if (!options.no_save) state.store = &store;
-    choose_language(state, options.language);
-    apply_language_and_fields(options, state);
-    WindowDevice device(window_opening(options, state.store));
-    Console console(device);
-    run_program(console, state);
+int run_in_window(Run& run, const LaunchOptions& options) {
+    WindowDevice device(run.clock, window_opening(options, run.state.store));
+    play_run(run, device);
 }
 
 }  // namespace kroupel

@@ -33,7 +33,8 @@ std::unique_ptr<WindowDevice> open_window_device() {
 #if defined(__SANITIZE_ADDRESS__)
     __lsan::ScopedDisabler system_libraries;
 #endif
-    return std::make_unique<WindowDevice>();
+    static ProgramClock clock;
+    return std::make_unique<WindowDevice>(clock);
 }
 
 TEST(WindowPad, APadsButtonsAndHeldDirectionReachTheProgramAsKeys) {

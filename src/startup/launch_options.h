@@ -1,16 +1,23 @@
-// What the command line asked for, handed by the launcher to the front end
-// it starts. A front end reads only the fields it knows.
+// What the command line (or the page's address) asked for, read by the
+// start-up and handed to the front end it starts. A front end reads only
+// the fields it knows.
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "state/settings.h"
 
 namespace kroupel {
 
 struct LaunchOptions {
+    // The option that named the front end (--window); empty: the default one.
+    std::string_view front_end;
     // --lang=cs or --lang=en; unset: the language kept with the settings.
     std::optional<Language> language;
+    // The language given is kept for the runs that name none; not so the
+    // Czech a page falls back to for a language it does not know.
+    bool keep_language = true;
     // --random: the fields come from a generator seeded by the clock.
     bool random_fields = false;
     // --no-save: nothing read or written, as the original ran.

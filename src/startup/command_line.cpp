@@ -1,0 +1,158 @@
+#include "startup/command_line.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace kroupel {
+
+namespace {
+
+constexpr const char* HELP_HEAD =
+    "Kroupel TOBLI, a text-mode action game for an 80x25 terminal.\n"
+    "Steer TOBLI with the arrow keys (or Z X P L, see ZMENA KLAVES,\n"
+    "or KEYS & SOUND in English),\n"
+    "eat the food, avoid the poison, the wall and your own tail.\n"
+    "In the menu Left, Right, Home and End move, Enter picks;\n"
+    "ESC ends a game, KONEC and then A quits (QUIT and then Y in English).\n"
+    "\n";
+
+constexpr const char* HELP = "--help";
+constexpr const char* VERSION = "--version";
+
+bool take_language(std::string_view value, LaunchOptions& options) {
+    if (value == "cs") {
+        options.language = Language::czech;
+    } else if (value == "en") {
+        options.language = Language::english;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+constexpr OptionRow COMMON_ROWS[] = {
+    {"--lang", " [--lang=cs|en]",
+     "  --lang=cs  the game's texts in Czech, as the original had them (the default)\n"
+     "  --lang=en  the game's texts in English; the language is kept for later runs\n",
+     2, "the language is cs or en", take_language},
+    {"--random", " [--random]",
+     "  --random   fields that differ from run to run (seeded from the clock);\n"
+     "             without it every run starts with the original's same field\n",
+     3, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.random_fields = true;
+         return true;
+     }},
+    {"--aspect=4:3", " [--aspect=4:3]",
+     "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
+     "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n",
+     1, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.crt_aspect = true;
+         return true;
+     }},
+    {"--no-save", " [--no-save]",
+     "  --no-save  keep nothing: read and write no files, start with an empty\n"
+     "             table of the best players, as the original did; otherwise\n"
+     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
+     "             and the settings in $XDG_CONFIG_HOME/kroupel (~/.config/kroupel)\n",
+     4, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.no_save = true;
+         return true;
+     }},
+    {HELP, nullptr, "  --help     show this text\n", 0, nullptr, nullptr},
+    {VERSION, nullptr, "  --version  show the version\n", 0, nullptr, nullptr},
+};
+
+std::vector<const OptionRow*> all_rows(std::span<const OptionRow> front_end_rows) {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : front_end_rows) rows.push_back(&row);
+    for (const OptionRow& row : COMMON_ROWS) rows.push_back(&row);
+    return rows;
+}
+
+std::string usage(const std::vector<const OptionRow*>& rows) {
+    std::vector<const OptionRow*> shown;
+    for (const OptionRow* row : rows) {
+        if (row->usage) shown.push_back(row);
+    }
+    std::stable_sort(shown.begin(), shown.end(),
+                     [](const OptionRow* a, const OptionRow* b) { return a->usage_place < b->usage_place; });
+    std::string text = "usage: kroupel";
+    for (const OptionRow* row : shown) text += row->usage;
+    return text + "\n       kroupel --help | --version\n";
+}
+
+std::string help(const std::vector<const OptionRow*>& rows, std::string_view tail) {
+    std::string text = usage(rows) + "\n" + HELP_HEAD;
+    for (const OptionRow* row : rows) {
+        if (row->help) text += row->help;
+    }
+    text += "\n";
+    text += tail;
+    return text;
+}
+
+CommandLine error(const std::vector<const OptionRow*>& rows, const std::string& message) {
+    CommandLine line;
+    line.outcome = CommandLine::Outcome::error;
+    line.text = "kroupel: " + message + "\n" + usage(rows);
+    return line;
+}
+
+}  // namespace
+
+std::span<const OptionRow> common_option_rows() { return COMMON_ROWS; }
+
+CommandLine read_command_line(std::span<const char* const> arguments,
+                              std::span<const OptionRow> front_end_rows, std::string_view help_tail) {
+    const std::vector<const OptionRow*> rows = all_rows(front_end_rows);
+    CommandLine line;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i];
+        if (argument == HELP) {
+            line.outcome = CommandLine::Outcome::help;
+            line.text = help(rows, help_tail);
+            return line;
+        }
+        if (argument == VERSION) {
+            line.outcome = CommandLine::Outcome::version;
+            return line;
+        }
+        const OptionRow* found = nullptr;
+        std::string_view value;
+        bool has_value = false;
+        for (const OptionRow* row : rows) {
+            const std::string_view name = row->name;
+            if (!row->take) continue;
+            if (argument == name) {
+                found = row;
+                break;
+            }
+            if (row->values && argument.size() > name.size() && argument.starts_with(name) &&
+                argument[name.size()] == '=') {
+                found = row;
+                value = argument.substr(name.size() + 1);
+                has_value = true;
+                break;
+            }
+        }
+        if (!found) return error(rows, "unknown argument '" + std::string(argument) + "'");
+        std::string shown(argument);
+        if (found->values && !has_value) {
+            // The Unix way too: the value as the next argument.
+            if (i + 1 == arguments.size())
+                return error(rows, "'" + shown + "' needs a value: " + found->values);
+            value = arguments[++i];
+            shown += " " + std::string(value);
+        }
+        if (!found->take(value, line.options)) {
+            return error(rows, "'" + shown + "': " + (found->values ? found->values : "not taken"));
+        }
+    }
+    return line;
+}
+
+}  // namespace kroupel
