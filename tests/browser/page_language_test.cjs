@@ -88,4 +88,34 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   const randomB = await firstField(browser, url + "?random&lang=en", "MELDANIX presents:", "GO!");
   check(randomA !== fixedA, "?random shows another field than the fixed one");
   check(randomA !== randomB, "two loads with ?random show two fields");
+
+  // The language's name in either case; one the page does not know is told
+  // below the picture in both languages, and the game is in Czech for that
+  // load, the kept language staying as it was.
+  // One page, so that the loads share what the page keeps.
+  const shown = await browser.newPage({ viewport: { width: 960, height: 600 } });
+  failOnPageErrors(shown);
+  async function titleAndNotice(search, presenter) {
+    await shown.goto(url + search);
+    await shown.keyboard.press("Space");
+    await waitForRow(shown, 6, presenter);
+    const said = await shown.evaluate(() => {
+      const notice = document.getElementById("notice");
+      return { text: notice.hidden ? "" : notice.textContent, lang: document.documentElement.lang,
+               box: notice.getBoundingClientRect().toJSON() };
+    });
+    if (screenshotFolder && said.text)
+      await shown.screenshot({ path: path.join(screenshotFolder, "page-unknown-language.png") });
+    return said;
+  }
+  const upper = await titleAndNotice("?lang=EN", "MELDANIX presents:");
+  check(upper.text === "", `?lang=EN tells "${upper.text}"`);
+  check(upper.lang === "en", `?lang=EN: the page's language is ${upper.lang}`);
+  const unknown = await titleAndNotice("?lang=xx", "MELDANIX uv");
+  check(unknown.text.includes("Jazyk \u201exx\u201c nezn\u00e1m") && unknown.text.includes("Unknown language \u2018xx\u2019"),
+        `?lang=xx tells "${unknown.text}"`);
+  check(unknown.box.height > 0 && unknown.box.bottom <= 600, `the notice shows: ${JSON.stringify(unknown.box)}`);
+  const afterUnknown = await titleAndNotice("", "MELDANIX presents:");
+  check(afterUnknown.text === "", `a plain load tells "${afterUnknown.text}"`);
+  await shown.close();
 });
