@@ -242,6 +242,12 @@ void XDisplay::minimise(unsigned long window) {
     XSync(display, False);
 }
 
+void XDisplay::unmap(unsigned long window) {
+    Display* display = as_display(display_);
+    XUnmapWindow(display, window);
+    XSync(display, False);
+}
+
 void XDisplay::restore(unsigned long window) {
     Display* display = as_display(display_);
     XMapRaised(display, window);

@@ -58,6 +58,9 @@ public:
     // Asks the window manager to minimise the window, and to show it again.
     void minimise(unsigned long window);
     void restore(unsigned long window);
+    // Takes the window off the screen, as a bare X server's client may
+    // (restore maps it again).
+    void unmap(unsigned long window);
     // Moves the pointer to (x, y) of the window, as a mouse does.
     void move_pointer(unsigned long window, int x, int y);
     // Whether the pointer's picture, where it is now, has a pixel that shows.

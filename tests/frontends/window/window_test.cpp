@@ -594,12 +594,18 @@ int typed_pixels(const XDisplay::Image& image) {
 }
 
 TEST(Window, OutOfSightTheProgramStandsStillAndGoesOnWhenItIsBack) {
+    enum class Away { focus_gone, minimised, unmapped };
     struct Case {
         const char* what;
         bool window_manager;
-        bool minimise;  // else the focus goes to nobody
+        Away away;
+        // Given the focus once it is back; with no window manager nothing
+        // may give it.
+        bool focus_back;
     };
-    const Case cases[] = {{"the focus gone", false, false}, {"minimised", true, true}};
+    const Case cases[] = {{"the focus gone", false, Away::focus_gone, true},
+                          {"minimised", true, Away::minimised, true},
+                          {"unmapped and mapped again, with no window manager", false, Away::unmapped, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -624,14 +630,20 @@ TEST(Window, OutOfSightTheProgramStandsStillAndGoesOnWhenItIsBack) {
         // 1.5 s out of sight, then 1.5 s in sight: the page types in the
         // second and stands still in the first, but for the moments the
         // desktop takes to tell and the 200 ms before the window is read.
+        // The window has had the focus (given by hand where nothing else does).
+        if (!c.window_manager) {
+            x.focus(at.window);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
         const int before = typed_pixels(x.grab(at.window));
-        if (c.minimise)
-            x.minimise(at.window);
-        else
-            x.focus(0);
+        switch (c.away) {
+            case Away::focus_gone: x.focus(0); break;
+            case Away::minimised: x.minimise(at.window); break;
+            case Away::unmapped: x.unmap(at.window); break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        if (c.minimise) x.restore(at.window);
-        x.focus(at.window);
+        if (c.away != Away::focus_gone) x.restore(at.window);
+        if (c.focus_back) x.focus(at.window);
         // Shown again: a window mapped anew is drawn again when exposed.
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const int back = typed_pixels(x.grab(at.window));
