@@ -258,6 +258,34 @@ TEST(Speaker, WithoutASoundDeviceIsSilentAndSaysNothing) {
     EXPECT_EQ(stderr_capture.finish(), "");
 }
 
+int thread_count() {
+    int count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+TEST(Speaker, ThroughSdlsDummyDriverNoThreadIsLeftToWake) {
+    // The dummy driver plays into nothing: no device of it is opened, whose
+    // thread would wake for each buffer of a tone nobody hears.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    StderrCapture stderr_capture;
+    const int before = thread_count();
+    {
+        Speaker speaker(program_clock());
+        ASSERT_TRUE(wait_until_ready(speaker));
+        for (int i = 0; i < 5; ++i) {
+            speaker.tone_start(440, clock_us());
+            speaker.tone_stop(clock_us() + 10'000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (thread_count() > before && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(thread_count(), before);
+    }
+    EXPECT_EQ(stderr_capture.finish(), "");
+}
+
 // A PulseAudio server of the test's own, in a folder of its own, whose one
 // sink writes what it plays into a FIFO at the pace of the system clock; a
 // thread reads the FIFO whole, so the recording holds every sample played,

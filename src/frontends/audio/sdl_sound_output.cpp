@@ -161,6 +161,15 @@ void finish_sdl_output() {
 void keep_sdl_output(std::shared_ptr<SpeakerShared> shared) {
     SpeakerShared& s = *shared;
     SdlOutput o{s};
+    // SDL's dummy driver plays into nothing: a device of it would only wake
+    // a thread each buffer to make sound nobody hears.
+    const char* chosen = SDL_GetCurrentAudioDriver();
+    if (chosen != nullptr && std::strcmp(chosen, "dummy") == 0) {
+        s.unheard.store(true);
+        s.status.store(DeviceStatus::ready, std::memory_order_release);
+        s.finish();
+        return;
+    }
     SDL_AudioDeviceID device = s.quit.load() ? 0 : open_device(o);
     if (device == 0) {
         s.status.store(DeviceStatus::failed, std::memory_order_release);

@@ -22,7 +22,7 @@ constexpr auto CLOSE_WAIT = std::chrono::seconds(2);
 }  // namespace
 
 void SpeakerShared::push(ToneEvent edge) {
-    if (status.load(std::memory_order_acquire) == DeviceStatus::failed) return;
+    if (status.load(std::memory_order_acquire) == DeviceStatus::failed || unheard.load()) return;
     {
         std::lock_guard lock(edges_mutex);
         if (edges_count == edges.size()) {

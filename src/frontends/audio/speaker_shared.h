@@ -42,6 +42,8 @@ struct SpeakerShared {
     bool hushed() const { return fading_out.load() || clock->standing_still(); }
 
     std::atomic<DeviceStatus> status{DeviceStatus::opening};
+    // The output hears nothing (SDL's dummy driver): edges are not kept.
+    std::atomic<bool> unheard{false};
     std::atomic<bool> quit{false};
     // The output sleeps: a push or a resume wakes it, by `wakes` (a futex,
     // for a thread parked on it) and, when the keeper sleeps for it, by
