@@ -65,7 +65,22 @@ TerminalDevice::TerminalDevice(ProgramClock& clock) : clock_(clock) {
 
     take_terminal();
     fit_to_terminal();
+    // The speaker starts once the first screen has gone out: setting up the
+    // sound (a sound server asked, the sound cards looked for) can take
+    // longer than drawing the whole screen.
+}
+
+void TerminalDevice::start_speaker() {
+    speaker_started_ = true;
     speaker_ = std::make_unique<Speaker>(clock_);
+    // The edges asked for meanwhile, at their own times.
+    for (const EarlyEdge& edge : early_edges_) {
+        if (edge.hz != 0)
+            speaker_->tone_start(edge.hz, edge.at_us);
+        else
+            speaker_->tone_stop(edge.at_us);
+    }
+    early_edges_.clear();
 }
 
 TerminalDevice::~TerminalDevice() {
@@ -184,6 +199,7 @@ void TerminalDevice::present(const Screen& screen) {
     shown_ = screen;
     has_shown_ = true;
     send_output();
+    if (!speaker_started_) start_speaker();
 }
 
 void TerminalDevice::send_output() {
@@ -239,11 +255,17 @@ void TerminalDevice::sleep_until_us(std::int64_t time_us) {
 }
 
 void TerminalDevice::tone_start(unsigned hz, std::int64_t at_us) {
-    if (speaker_) speaker_->tone_start(hz, at_us);
+    if (speaker_)
+        speaker_->tone_start(hz, at_us);
+    else if (!speaker_started_ && early_edges_.size() < EARLY_EDGES_AT_MOST)
+        early_edges_.push_back(EarlyEdge{hz, at_us});
 }
 
 void TerminalDevice::tone_stop(std::int64_t at_us) {
-    if (speaker_) speaker_->tone_stop(at_us);
+    if (speaker_)
+        speaker_->tone_stop(at_us);
+    else if (!speaker_started_ && early_edges_.size() < EARLY_EDGES_AT_MOST)
+        early_edges_.push_back(EarlyEdge{0, at_us});
 }
 
 void TerminalDevice::stop_time() {

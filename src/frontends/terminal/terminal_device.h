@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "console/device.h"
@@ -72,6 +73,15 @@ private:
 
     ProgramClock& clock_;  // the speaker reads it to the end too
     std::unique_ptr<Speaker> speaker_;
+    // Made after the first screen has gone out; the edges before that wait.
+    void start_speaker();
+    bool speaker_started_ = false;
+    struct EarlyEdge {
+        unsigned hz;  // 0: off
+        std::int64_t at_us;
+    };
+    static constexpr std::size_t EARLY_EDGES_AT_MOST = 64;
+    std::vector<EarlyEdge> early_edges_;
     KeyDecoder decoder_;
     std::deque<std::uint8_t> decoded_;
 
