@@ -4,16 +4,31 @@
 // picked (the terminal when none is named). A new front end is one folder
 // with a run function and one row here.
 #include <cstdio>
+#include <string>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "frontends/file_store/file_store.h"
+#include "frontends/modules/module_file.h"
 #include "frontends/terminal/terminal_front_end.h"
-#include "frontends/window/window_front_end.h"
 #include "startup/command_line.h"
 #include "startup/start_up.h"
 
 namespace {
+
+// The window comes from its module, with SDL's video and the sound: a game
+// in a terminal never loads them.
+int run_in_window_module(kroupel::Run& run, const kroupel::LaunchOptions& options) {
+    std::string problem;
+    auto run_in_window = reinterpret_cast<int (*)(kroupel::Run*, const kroupel::LaunchOptions*)>(
+        kroupel::module_symbol("kroupel-window.so", "kroupel_run_in_window", problem));
+    if (!run_in_window) {
+        std::fprintf(stderr, "kroupel: cannot open a window: %s\n", problem.c_str());
+        return 1;
+    }
+    return run_in_window(&run, &options);
+}
 
 struct FrontEnd {
     // Its option (null: the one started when no option names one).
@@ -35,7 +50,7 @@ const FrontEnd FRONT_ENDS[] = {
           options.front_end = "--window";
           return true;
       }},
-     nullptr, kroupel::run_in_window},
+     nullptr, run_in_window_module},
 };
 
 }  // namespace

@@ -72,7 +72,7 @@ TerminalDevice::TerminalDevice(ProgramClock& clock) : clock_(clock) {
 
 void TerminalDevice::start_speaker() {
     speaker_started_ = true;
-    speaker_ = std::make_unique<Speaker>(clock_);
+    speaker_ = std::make_unique<TerminalSpeaker>(clock_);
     // The edges asked for meanwhile, at their own times.
     for (const EarlyEdge& edge : early_edges_) {
         if (edge.hz != 0)

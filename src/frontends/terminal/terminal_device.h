@@ -15,12 +15,12 @@
 #include <string>
 
 #include "console/device.h"
-#include "frontends/audio/speaker.h"
 #include "startup/program_clock.h"
 #include "frontends/terminal/cell_writer.h"
 #include "frontends/terminal/key_decoder.h"
 #include "frontends/terminal/terminal_capabilities.h"
 #include "frontends/terminal/terminal_output.h"
+#include "frontends/terminal/terminal_speaker.h"
 #include "frontends/terminal/tty_modes.h"
 
 namespace kroupel {
@@ -72,7 +72,7 @@ private:
     [[noreturn]] void finish_by_signal(int signal_number);
 
     ProgramClock& clock_;  // the speaker reads it to the end too
-    std::unique_ptr<Speaker> speaker_;
+    std::unique_ptr<TerminalSpeaker> speaker_;
     // Made after the first screen has gone out; the edges before that wait.
     void start_speaker();
     bool speaker_started_ = false;
