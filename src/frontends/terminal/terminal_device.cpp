@@ -39,7 +39,9 @@ constexpr int LAST_OUTPUT_MS = 50;
 }  // namespace
 
 TerminalDevice::TerminalDevice(ProgramClock& clock) : clock_(clock) {
-    std::setlocale(LC_ALL, "");
+    // Of the locale only the character set counts (UTF-8 or not): loading
+    // the rest of it would only delay the first screen.
+    std::setlocale(LC_CTYPE, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
     // Our own handlers before the sound library starts: it then leaves the
