@@ -74,14 +74,15 @@ std::vector<const OptionRow*> all_rows(std::span<const OptionRow> front_end_rows
 }
 
 std::string usage(const std::vector<const OptionRow*>& rows) {
-    std::vector<const OptionRow*> shown;
-    for (const OptionRow* row : rows) {
-        if (row->usage) shown.push_back(row);
-    }
-    std::stable_sort(shown.begin(), shown.end(),
-                     [](const OptionRow* a, const OptionRow* b) { return a->usage_place < b->usage_place; });
+    int last_place = 0;
+    for (const OptionRow* row : rows) last_place = std::max(last_place, row->usage_place);
     std::string text = "usage: kroupel";
-    for (const OptionRow* row : shown) text += row->usage;
+    // By place, and in the table's order within one.
+    for (int place = 0; place <= last_place; ++place) {
+        for (const OptionRow* row : rows) {
+            if (row->usage && row->usage_place == place) text += row->usage;
+        }
+    }
     return text + "\n       kroupel --help | --version\n";
 }
 
