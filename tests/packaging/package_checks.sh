@@ -8,6 +8,8 @@
 #   package_checks.sh versions SOURCE_DIR VERSION
 #   package_checks.sh build-depends SOURCE_DIR
 #   package_checks.sh copyright SOURCE_DIR
+#   package_checks.sh hardening BUILD_DIR
+#   package_checks.sh player-readme README PROGRAM
 set -eu
 
 fail() {
@@ -158,6 +160,35 @@ check_copyright() {
   done
 }
 
+# Each hardening flag reaches the compiler and the linker once: the build's
+# own (dpkg-buildflags in the package build) or, when it gives none, the
+# project's. A flag given twice hides which of the two is in force.
+check_hardening() {
+  build=$1
+  [ -f "$build/compile_commands.json" ] || fail "$build has no compile_commands.json"
+  twice=$(awk '/"command":/ { n = gsub(/-D_FORTIFY_SOURCE=/, "&"); if (n > 1) print }' \
+            "$build/compile_commands.json")
+  [ -z "$twice" ] || fail "_FORTIFY_SOURCE given more than once: $(printf '%s' "$twice" | head -1)"
+  [ -f "$build/build.ninja" ] || return 0
+  for option in relro now; do
+    twice=$(awk -v flag="-z,$option" '/^  LINK_FLAGS = / {
+              n = 0; for (i = 1; i <= NF; ++i) if (index($i, flag)) ++n
+              if (n > 1) print }' "$build/build.ninja")
+    [ -z "$twice" ] || fail "-z,$option given more than once: $(printf '%s' "$twice" | head -1)"
+  done
+}
+
+# The README the package installs for players names every option that the
+# program's --help lists.
+check_player_readme() {
+  readme=$1 program=$2
+  options=$("$program" --help </dev/null | sed -n 's/^  \(--[^ ]*\).*/\1/p')
+  [ -n "$options" ] || fail "$program --help lists no options"
+  for option in $options; do
+    grep -qF -- "$option" "$readme" || fail "$readme does not name $option"
+  done
+}
+
 check=$1
 shift
 case "$check" in
@@ -168,5 +199,7 @@ case "$check" in
   versions) check_versions "$@" ;;
   build-depends) check_build_depends "$@" ;;
   copyright) check_copyright "$@" ;;
+  hardening) check_hardening "$@" ;;
+  player-readme) check_player_readme "$@" ;;
   *) fail "unknown check $check" ;;
 esac
