@@ -1,7 +1,7 @@
 #!/bin/sh
 # Checks of what `cmake --install` delivers and of what the Debian package is
 # built from, one per call:
-#   package_checks.sh man-page MAN_SOURCE MAN_PAGE MAN_PAGE_GZ
+#   package_checks.sh man-page MAN_SOURCE MAN_PAGE MAN_PAGE_GZ ENGLISH_TEXTS
 #   package_checks.sh desktop-entry DESKTOP_FILE
 #   package_checks.sh metainfo METAINFO_FILE SOURCE_DIR VERSION
 #   package_checks.sh install-tree BUILD_DIR WORK_DIR EXPECTED_FILES VERSION
@@ -24,7 +24,7 @@ check_gzip_9n() {
 }
 
 check_man_page() {
-  source=$1 page=$2 page_gz=$3
+  source=$1 page=$2 page_gz=$3 english=$4
   if LC_ALL=C grep -nP '[^\t\x20-\x7e]' "$source" >&2; then
     fail "$source has characters outside printable ASCII"
   fi
@@ -43,6 +43,13 @@ check_man_page() {
   done
   for glyph in '▓' '█' '╔═╗'; do
     printf '%s' "$utf8" | grep -qF "$glyph" || fail "the UTF-8 page does not show $glyph"
+  done
+  # The verdicts in English as the game's English texts have them.
+  flat=$(printf '%s' "$ascii" | tr -s ' \n' '  ')
+  for verdict in verdict_qualified verdict_not_qualified; do
+    text=$(sed -n "s/^ *\.$verdict = \"\(.*\)\"_cp,\$/\1/p" "$english")
+    [ -n "$text" ] || fail "$english has no $verdict"
+    printf '%s' "$flat" | grep -qF -- "$text" || fail "the manual page does not quote '$text'"
   done
   check_gzip_9n "$page_gz"
   gzip -dc "$page_gz" | cmp -s - "$page" || fail "$page_gz is not $page"
