@@ -156,9 +156,25 @@ check_copyright() {
     fail "debian/copyright does not name console-data's font file"
   # Each narrower pattern names files that exist, and each licence used
   # has its text.
-  for pattern in $(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n' | grep -vx '\*'); do
+  # A Files field may go on over continuation lines.
+  patterns=$(awk '/^Files:/ { on = 1; sub(/^Files:/, ""); print; next }
+                  on && /^[ \t]/ { print; next }
+                  { on = 0 }' "$copyright" | tr ' \t' '\n\n' | grep -v '^$' | grep -vx '\*')
+  [ -n "$patterns" ] || fail "debian/copyright has no paragraph for particular files"
+  for pattern in $patterns; do
     set -- $source/$pattern
     [ -e "$1" ] || fail "debian/copyright's pattern $pattern names no file"
+  done
+  # The original's texts, banner and tune stand in a paragraph of their own,
+  # not under the port's GPL.
+  for file in src/texts/czech_texts.cpp src/shell/title_banner.h src/console/melody.h; do
+    licence=$(awk -v file="$file" 'BEGIN { RS = "" }
+      /^Files:/ { n = split($0, words, /[ \t\n]+/); named = 0
+                  for (i = 1; i <= n && words[i] != "Copyright:"; ++i) if (words[i] == file) named = 1
+                  if (named && match($0, /\nLicense: [^\n]*/))
+                    print substr($0, RSTART + 10, RLENGTH - 10) }' "$copyright")
+    [ -n "$licence" ] || fail "debian/copyright names $file in no paragraph of its own"
+    case "$licence" in GPL*) fail "debian/copyright licenses the original's $file as $licence" ;; esac
   done
   for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); do
     grep -q "^License: $licence\$" "$copyright" &&
