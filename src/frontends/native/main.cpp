@@ -18,15 +18,21 @@
 namespace {
 
 // The window comes from its module, with SDL's video and the sound: a game
-// in a terminal never loads them.
-int run_in_window_module(kroupel::Run& run, const kroupel::LaunchOptions& options) {
+// in a terminal never loads them. Loaded before anything is read or kept.
+using RunInWindow = int (*)(kroupel::Run*, const kroupel::LaunchOptions*);
+RunInWindow run_in_window = nullptr;
+
+const char* window_cannot_start() {
+    static std::string why;
     std::string problem;
-    auto run_in_window = reinterpret_cast<int (*)(kroupel::Run*, const kroupel::LaunchOptions*)>(
+    run_in_window = reinterpret_cast<RunInWindow>(
         kroupel::module_symbol("kroupel-window.so", "kroupel_run_in_window", problem));
-    if (!run_in_window) {
-        std::fprintf(stderr, "kroupel: cannot open a window: %s\n", problem.c_str());
-        return 1;
-    }
+    if (run_in_window) return nullptr;
+    why = "cannot open a window: " + problem;
+    return why.c_str();
+}
+
+int run_in_window_module(kroupel::Run& run, const kroupel::LaunchOptions& options) {
     return run_in_window(&run, &options);
 }
 
@@ -50,7 +56,7 @@ const FrontEnd FRONT_ENDS[] = {
           options.front_end = "--window";
           return true;
       }},
-     nullptr, run_in_window_module},
+     window_cannot_start, run_in_window_module},
 };
 
 }  // namespace

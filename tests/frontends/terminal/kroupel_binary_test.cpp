@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,8 @@ struct Finished {
 
 // Runs kroupel with the arguments, standard input from /dev/null and its
 // output into pipes.
-Finished run_without_terminal(const std::vector<std::string>& arguments) {
+Finished run_without_terminal(const std::vector<std::string>& arguments,
+                              const std::string& binary = KROUPEL_BINARY) {
     int out[2], err[2];
     EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
     EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
@@ -41,13 +43,13 @@ Finished run_without_terminal(const std::vector<std::string>& arguments) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-    std::vector<std::string> strings = {KROUPEL_BINARY};
+    std::vector<std::string> strings = {binary};
     strings.insert(strings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& s : strings) argv.push_back(s.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    EXPECT_EQ(posix_spawn(&pid, KROUPEL_BINARY, &actions, nullptr, argv.data(), environ), 0);
+    EXPECT_EQ(posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(err[1]);
@@ -108,6 +110,38 @@ TEST(KroupelBinary, CommandLine) {
         else EXPECT_NE(f.err.find(c.err_has), std::string::npos) << name << f.err;
     }
     EXPECT_EQ(run_without_terminal({}).err.find('\n'), run_without_terminal({}).err.size() - 1);
+}
+
+TEST(KroupelBinary, WithoutItsWindowModuleSaysSoBeforeReadingOrKeepingAnything) {
+    // The program alone in a folder of its own (the modules are found where
+    // it is installed, or beside it).
+    const std::string folder = ::testing::TempDir() + "kroupel_alone_" + std::to_string(getpid());
+    std::filesystem::create_directories(folder + "/home");
+    const std::string binary = folder + "/kroupel";
+    std::filesystem::copy_file(KROUPEL_BINARY, binary, std::filesystem::copy_options::overwrite_existing);
+    // A home of its own for the run, and the test's own environment back
+    // after it.
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+    setenv("HOME", (folder + "/home").c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DATA_HOME");
+    Finished f = run_without_terminal({"--window", "--lang=en"}, binary);
+    for (const auto& [name, value] : saved) {
+        if (value)
+            setenv(name.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name.c_str());
+    }
+    EXPECT_EQ(f.status, "exit 1");
+    EXPECT_EQ(f.out, "");
+    EXPECT_EQ(f.err, "kroupel: cannot open a window: kroupel-window.so is not installed\n");
+    // The language given was not kept: nothing was started.
+    EXPECT_TRUE(std::filesystem::is_empty(folder + "/home"));
+    std::filesystem::remove_all(folder);
 }
 
 TEST(KroupelBinary, NeedsATerminalOnBothInputAndOutput) {
