@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include "console/console.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/native/language_and_fields.h"
@@ -53,6 +55,9 @@ void tell_in_window(FileStore& store, WindowDevice& device, const Language& lang
         std::string text;
         for (const StoreNotice& notice : kept.notices())
             text += (text.empty() ? "" : "\n\n") + notice_text(notice, language);
+        // The program is ending: a signal to end (a desktop's logout) ends
+        // it at once, box or not; SDL's handlers would only queue a quit.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kroupel TOBLI", text.c_str(), nullptr);
     });
 }
