@@ -38,7 +38,8 @@ std::vector<HighScoreEntry> merge_best_players(const std::vector<HighScoreEntry>
     rows.insert(rows.end(), theirs.begin(), theirs.end());
     // Score texts have four digits, so text order is number order. The name
     // last, so that the order never depends on which copy merges.
-    std::stable_sort(rows.begin(), rows.end(), [](const HighScoreEntry& a, const HighScoreEntry& b) {
+    // Rows that tie are equal in every field shown: their order is no matter.
+    std::sort(rows.begin(), rows.end(), [](const HighScoreEntry& a, const HighScoreEntry& b) {
         return std::make_tuple(std::string_view(b.score), played_at(a), std::string_view(a.name)) <
                std::make_tuple(std::string_view(a.score), played_at(b), std::string_view(b.name));
     });
