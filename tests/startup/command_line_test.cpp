@@ -178,9 +178,7 @@ struct SettingsStore : Store {
     KeptSettings settings;
     int saves = 0;
     std::vector<HighScoreEntry> read_best_players() override { return {}; }
-    std::vector<HighScoreEntry> keep_best_players(const std::vector<HighScoreEntry>& rows) override {
-        return rows;
-    }
+    std::vector<HighScoreEntry> add_best_player(const HighScoreEntry& row) override { return {row}; }
     KeptSettings read_settings() override { return settings; }
     void keep_settings(const KeptSettings& changes) override {
         ++saves;

@@ -92,5 +92,7 @@ int main() {
     device.wait_for_start();
     static kroupel::PageStore store;
     kroupel::prepare_run(run, address.options, &store);
+    // What could not be kept, below the picture in the game's language.
+    kroupel::tell_on_page(store, &run.state.settings.language);
     kroupel::play_run(run, device);
 }

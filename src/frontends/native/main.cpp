@@ -19,7 +19,7 @@ namespace {
 
 // The window comes from its module, with SDL's video and the sound: a game
 // in a terminal never loads them. Loaded before anything is read or kept.
-using RunInWindow = int (*)(kroupel::Run*, const kroupel::LaunchOptions*);
+using RunInWindow = int (*)(kroupel::Run*, const kroupel::LaunchOptions*, kroupel::FileStore*);
 RunInWindow run_in_window = nullptr;
 
 const char* window_cannot_start() {
@@ -32,8 +32,9 @@ const char* window_cannot_start() {
     return why.c_str();
 }
 
-int run_in_window_module(kroupel::Run& run, const kroupel::LaunchOptions& options) {
-    return run_in_window(&run, &options);
+int run_in_window_module(kroupel::Run& run, const kroupel::LaunchOptions& options,
+                         kroupel::FileStore* store) {
+    return run_in_window(&run, &options, store);
 }
 
 struct FrontEnd {
@@ -43,7 +44,7 @@ struct FrontEnd {
     const char* (*cannot_start)();
     // Makes its device over the run and plays; returns only with an exit
     // code when it could not.
-    int (*run)(kroupel::Run&, const kroupel::LaunchOptions&);
+    int (*run)(kroupel::Run&, const kroupel::LaunchOptions&, kroupel::FileStore*);
 };
 
 const FrontEnd FRONT_ENDS[] = {
@@ -89,5 +90,5 @@ int main(int argc, char** argv) {
     static kroupel::FileStore store;
     static kroupel::Run run;
     kroupel::prepare_run(run, line.options, &store);
-    return chosen->run(run, line.options);
+    return chosen->run(run, line.options, line.options.no_save ? nullptr : &store);
 }

@@ -17,7 +17,7 @@ const char* terminal_cannot_start() {
     return "standard input and output must be a terminal (or use --window)";
 }
 
-int run_in_terminal(Run& run, const LaunchOptions&) {
+int run_in_terminal(Run& run, const LaunchOptions&, FileStore*) {
     TerminalDevice device(run.clock);
     play_run(run, device);
 }

@@ -1,8 +1,15 @@
 #include "window_front_end.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "frontends/file_store/file_store.h"
 #include "frontends/window/window_device.h"
 #include "store/kept_settings.h"
 #include "store/store.h"
+#include "store/store_notice.h"
 
 namespace kroupel {
 
@@ -31,10 +38,32 @@ WindowOpening window_opening(const LaunchOptions& options, Store* store) {
     return opening;
 }
 
+// What could not be kept, where the player looks: in the title while the
+// window is open; at the end on standard error and, when that is no
+// terminal (the window started from a desktop's menu), in a message box.
+void tell_in_window(FileStore& store, WindowDevice& device, const Language& language) {
+    store.policy().on_notice([&device, &language](const StoreNotice& notice) {
+        device.show_notice_in_title(notice_text(notice, language));
+    });
+    store.at_end([&language](const KeptStore& kept) {
+        if (isatty(STDERR_FILENO)) return;
+        std::string text;
+        for (const StoreNotice& notice : kept.notices())
+            text += (text.empty() ? "" : "\n\n") + notice_text(notice, language);
+        // The program is ending: a signal to end (a desktop's logout) ends
+        // it at once, box or not; SDL's handlers would only queue a quit.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kroupel TOBLI", text.c_str(), nullptr);
+    });
+}
+
 }  // namespace
 
-int run_in_window(Run& run, const LaunchOptions& options) {
+int run_in_window(Run& run, const LaunchOptions& options, FileStore* store) {
+    // The run's state and device are never destroyed: the program ends
+    // through exit() from within the program, and the store's end uses them.
     WindowDevice device(run.clock, window_opening(options, run.state.store));
+    if (store && run.state.store) tell_in_window(*store, device, run.state.settings.language);
     play_run(run, device);
 }
 

@@ -5,7 +5,10 @@
 
 namespace kroupel {
 
+class FileStore;
+
 // Runs the program in a window; exits with code 1 when none can be opened.
-int run_in_window(Run& run, const LaunchOptions& options);
+// The store is the run's (none with --no-save), for what it tells.
+int run_in_window(Run& run, const LaunchOptions& options, FileStore* store);
 
 }  // namespace kroupel

@@ -2,6 +2,7 @@
 // it when --window is given, and with it SDL's video and the sound.
 #include "frontends/window/window_front_end.h"
 
-extern "C" int kroupel_run_in_window(kroupel::Run* run, const kroupel::LaunchOptions* options) {
-    return kroupel::run_in_window(*run, *options);
+extern "C" int kroupel_run_in_window(kroupel::Run* run, const kroupel::LaunchOptions* options,
+                                     kroupel::FileStore* store) {
+    return kroupel::run_in_window(*run, *options, store);
 }
