@@ -5,6 +5,7 @@
 #include "console/shared_routines.h"
 #include "scores/high_score_ranking.h"
 #include "store/kept_data.h"
+#include "store/kept_games.h"
 #include "texts/texts.h"
 #include "widgets/line_editor.h"
 
@@ -82,6 +83,7 @@ void take_initials(Console& console, RunState& state, const ShortString<4>& scor
     edit_line(console, 39, 13, initials, 10, accepted);
     store_initials(table, rank, initials);  // after ESC too: the name is then blank
     keep_new_result(console, state, rank);
+    keep_game_of_row(state, rank);
 }
 
 }  // namespace

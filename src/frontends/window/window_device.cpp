@@ -315,7 +315,7 @@ std::int64_t WindowDevice::next_chore_us() const {
 void WindowDevice::do_chores() {
     std::int64_t now = monotonic_us();
     if (title_back_at_us_ >= 0 && now >= title_back_at_us_) {
-        SDL_SetWindowTitle(window_, TITLE);
+        SDL_SetWindowTitle(window_, title_.c_str());
         title_back_at_us_ = -1;
     }
     if (pointer_hides_at_us_ >= 0 && now >= pointer_hides_at_us_) {
@@ -324,8 +324,13 @@ void WindowDevice::do_chores() {
     }
 }
 
+void WindowDevice::set_title(std::string_view title) {
+    title_ = std::string(title);
+    if (title_back_at_us_ < 0) SDL_SetWindowTitle(window_, title_.c_str());
+}
+
 void WindowDevice::tell_in_title(const std::string& message) {
-    SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
+    SDL_SetWindowTitle(window_, (title_ + " - " + message).c_str());
     title_back_at_us_ = monotonic_us() + TITLE_MESSAGE_US;
 }
 

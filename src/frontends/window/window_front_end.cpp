@@ -1,7 +1,10 @@
 #include "window_front_end.h"
 
 #include "console/console.h"
+#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
+#include "frontends/replay/replay_runs.h"
+#include "frontends/replay/replay_show.h"
 #include "frontends/native/language_and_fields.h"
 #include "frontends/window/window_device.h"
 #include "shell/program.h"
@@ -43,10 +46,20 @@ int run_in_window(const LaunchOptions& options) {
     // Static, so that it is told at exit what could not be kept.
     static FileStore store;
     RunState state;
-    if (!options.no_save) state.store = &store;
+    static FileGameKeeper games;
+    if (!options.no_save) {
+        state.store = &store;
+        state.games = &games;
+    }
     choose_language(state, options.language);
     apply_language_and_fields(options, state);
+    std::optional<GameRecord> replay;
+    if (!options.replay.empty()) {
+        replay = checked_record(state, options.replay, stderr);
+        if (!replay) return 1;
+    }
     WindowDevice device(window_opening(options, state.store));
+    if (replay) show_replay(device, *replay);
     Console console(device);
     run_program(console, state);
 }

@@ -1,0 +1,58 @@
+#include "store/kept_games.h"
+
+#include "state/game_keeper.h"
+#include "store/best_players_merge.h"
+#include "store/kept_data.h"
+
+namespace kroupel {
+
+void keep_last_game(RunState& state) {
+    if (!state.games || state.last_game.empty()) return;
+    state.games->keep_last(state.last_game);
+}
+
+void keep_game_of_row(RunState& state, int rank) {
+    if (!state.games || state.last_game.empty()) return;
+    // The table as kept after the merge: the row may have moved, or gone.
+    HighScoreEntry row;
+    bool found = false;
+    const std::vector<HighScoreEntry> rows = table_results(state.high_scores);
+    for (const HighScoreEntry& kept : rows) {
+        if (kept.name == state.high_scores[rank].name && kept.score == state.high_scores[rank].score &&
+            kept.time == state.high_scores[rank].time && kept.date == state.high_scores[rank].date) {
+            row = kept;
+            found = true;
+        }
+    }
+    if (!found) return;
+    state.games->keep_for_row(row, state.last_game, rows);
+}
+
+NamedGame kept_game_named(RunState& state, std::string_view name) {
+    NamedGame named;
+    bool last = name == "last";
+    bool best = name.size() == 6 && name.substr(0, 5) == "best:" && name[5] >= '1' && name[5] <= '5';
+    if (!last && !best) return named;
+    named.is_file = false;
+    if (!state.games) {
+        named.why_not = "with --no-save no game is kept";
+        return named;
+    }
+    if (last) {
+        named.text = state.games->read_last();
+        if (!named.text) named.why_not = "no game has been kept yet";
+        return named;
+    }
+    read_kept_table(state);
+    int slot = name[5] - '0';
+    const std::vector<HighScoreEntry> rows = table_results(state.high_scores);
+    if (std::size_t(slot) > rows.size()) {
+        named.why_not = "the table of the best players has no row " + std::to_string(slot);
+        return named;
+    }
+    named.text = state.games->read_for_row(rows[std::size_t(slot) - 1]);
+    if (!named.text) named.why_not = "the game of row " + std::to_string(slot) + " was not kept";
+    return named;
+}
+
+}  // namespace kroupel
