@@ -162,7 +162,12 @@ void GamePlayer::pump(std::uint64_t call, std::int64_t now_us, std::deque<Arrive
     if (!stopping_ && call > record_.calls) mismatch("the game goes on past the end the record names");
     if (!stopping_ && next_ < record_.keys.size() && record_.keys[next_].call == call) {
         const RecordedKeys& keys = record_.keys[next_];
-        if (pace_ == PlaybackPace::live) hold_until(keys.at_ms * 1000);
+        if (pace_ == PlaybackPace::live) {
+            hold_until(keys.at_ms * 1000);
+        } else if (now_us < start_us_ + keys.at_ms * 1000) {
+            // The virtual clock jumps there: the game's length comes out as played.
+            device_.sleep_until_us(start_us_ + keys.at_ms * 1000);
+        }
         if (!stopping_) {
             arrived.assign(keys.codes.begin(), keys.codes.end());
             ++next_;

@@ -45,8 +45,9 @@ private:
     bool attached_ = true;
 };
 
-// How a record is played: as fast as it goes (checking it) or at the pace
-// it was played, with the viewer's ESC ending it and Space pausing it.
+// How a record is played: as fast as it goes (checking it, on a device whose
+// clock jumps to the times it is asked to sleep until) or at the pace it was
+// played, with the viewer's ESC ending it and Space pausing it.
 enum class PlaybackPace { fast, live };
 
 // A device that shows, sounds and times through another, while the keys

@@ -2,7 +2,7 @@
 
 #include "state/game_keeper.h"
 #include "store/best_players_merge.h"
-#include "store/kept_data.h"
+#include "store/store.h"
 
 namespace kroupel {
 
@@ -43,9 +43,8 @@ NamedGame kept_game_named(RunState& state, std::string_view name) {
         if (!named.text) named.why_not = "no game has been kept yet";
         return named;
     }
-    read_kept_table(state);
     int slot = name[5] - '0';
-    const std::vector<HighScoreEntry> rows = table_results(state.high_scores);
+    const std::vector<HighScoreEntry> rows = state.store ? state.store->read_best_players() : std::vector<HighScoreEntry>{};
     if (std::size_t(slot) > rows.size()) {
         named.why_not = "the table of the best players has no row " + std::to_string(slot);
         return named;

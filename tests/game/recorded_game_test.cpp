@@ -96,6 +96,10 @@ PlayedBack play_record(const std::string& replay, PlaybackPace pace) {
 }
 
 struct RecordedCase {
+    RecordedCase(const char* case_name, std::function<void(VirtualDevice&)> case_keys,
+                 std::function<void(RunState&, Console&)> case_before = {}, Steering case_steering = {})
+        : name(case_name), keys(std::move(case_keys)), before(std::move(case_before)),
+          steering(std::move(case_steering)) {}
     const char* name;
     std::function<void(VirtualDevice&)> keys;
     std::function<void(RunState&, Console&)> before;
@@ -186,7 +190,9 @@ TEST(RecordedGame, PlaysBackAtItsOwnPaceToTheSameScreensTonesAndEnd) {
         PlayedBack back = play_record(game.replay, PlaybackPace::live);
         EXPECT_TRUE(back.result.as_recorded) << back.result.why_not;
         EXPECT_EQ(back.result.score, game.score);
-        if (c.steering) EXPECT_GE(game.score, 10);  // past the first speed-up
+        if (c.steering) {
+            EXPECT_GE(game.score, 10);  // past the first speed-up
+        }
         ASSERT_GE(back.shown.size(), game.shown.size());
         for (std::size_t i = 0; i < game.shown.size(); ++i) {
             SCOPED_TRACE("screen " + std::to_string(i));
