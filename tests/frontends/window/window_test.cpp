@@ -26,7 +26,13 @@
 #include "frontends/picture/png_file.h"
 #include "frontends/terminal/pty_child.h"
 #include "frontends/picture/picture_fit.h"
+#include "frontends/replay/replay_runs.h"
+#include "game/game_loop.h"
+#include "game/game_record_text.h"
+#include "game/recorded_game.h"
 #include "support/game_sound_recording.h"
+#include "support/greedy_steering.h"
+#include "support/recording_device.h"
 #include "support/program_run.h"
 #include "support/x_display.h"
 
@@ -766,6 +772,61 @@ TEST(Window, WithoutADisplayOneLineSaysWhatWasTriedAndTheExitIsOne) {
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, c.line);
     }
+}
+
+// A game recorded on the virtual device, played back in the window: the
+// title says it is a replay, it ends on the game's last screen with the
+// replay's line on row 24, and a key ends the program.
+TEST(Window, AReplayPlaysToTheGamesLastScreenUnderATitleThatSaysSo) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    std::string text;
+    {
+        VirtualDevice device;
+        Console console(device);
+        console.set_text_attribute(2);
+        console.set_cursor_lines(32, 13);
+        RunState state;
+        set_language(state.settings, Language::english);
+        GameRecord record = record_fields(state);
+        GameRecorder recorder(console, record);
+        std::uint16_t score = 0;
+        GameEnding ending = run_game(console, state, score, testing::greedy_steering(device, console, 25));
+        ASSERT_TRUE(recorder.finish(ending, score));
+        text = replay_text(record);
+    }
+    const GameRecord record = *read_replay(text).record;
+    Screen last;
+    {
+        testing::RecordingDevice device;
+        device.keys_from_elsewhere();
+        GamePlayer player(device, record, PlaybackPace::fast);
+        Console console(player);
+        ASSERT_TRUE(play_back(console, player).as_recorded);
+        last = device.shown().back().screen;
+    }
+    const std::string line = "The replay has ended. Press any key.";
+    for (std::size_t i = 0; i < line.size(); ++i)
+        last.at(int(41 - line.size() / 2 + i), 24) = Cell{std::uint8_t(line[i]), 15};
+    Picture picture;
+    draw_picture(last, blink_phase_at(0), picture);
+
+    std::string file = folder.path + "/game.txt";
+    std::ofstream(file) << text;
+    WindowGame game(x.name(), folder.path, {}, {"--no-save", "--replay", file});
+    unsigned long window = x.find_window("Kroupel TOBLI - replay", 5000);
+    ASSERT_NE(window, 0u) << "no window titled as a replay";
+    bool shown = false;
+    for (int tries = 0; tries < 400 && !shown; ++tries) {
+        shown = shows(x.grab(window), picture);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << shows(x.grab(window), picture);
+    x.press(window, "space");
+    std::optional<int> status = game.wait_exit(3000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
 }  // namespace
