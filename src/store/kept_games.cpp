@@ -1,10 +1,32 @@
 #include "store/kept_games.h"
 
+#include <cstdint>
+
 #include "state/game_keeper.h"
 #include "store/best_players_merge.h"
 #include "store/store.h"
 
 namespace kroupel {
+
+std::string row_game_file(const HighScoreEntry& row) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    auto add = [&](std::string_view part) {
+        for (char ch : part) {
+            hash ^= static_cast<unsigned char>(ch);
+            hash *= 0x100000001B3ull;
+        }
+        hash ^= 0xFF;  // between the parts
+        hash *= 0x100000001B3ull;
+    };
+    add(row.name.view());
+    add(row.score.view());
+    add(row.time.view());
+    add(row.date.view());
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string name = "row-";
+    for (int shift = 60; shift >= 0; shift -= 4) name += HEX[(hash >> shift) & 0xF];
+    return name + ".txt";
+}
 
 void keep_last_game(RunState& state) {
     if (!state.games || state.last_game.empty()) return;

@@ -11,6 +11,10 @@
 
 namespace kroupel {
 
+// The name a row's game is kept under: "row-" and 16 hex digits of the
+// row's name, score, time and date, then ".txt".
+std::string row_game_file(const HighScoreEntry& row);
+
 void keep_last_game(RunState& state);
 // After keep_new_result: the game just played belongs to the row at rank.
 void keep_game_of_row(RunState& state, int rank);

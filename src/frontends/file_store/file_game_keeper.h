@@ -43,7 +43,5 @@ private:
     std::string notice_;
 };
 
-// The file of a row's game.
-std::string row_game_file(const HighScoreEntry& row);
 
 }  // namespace kroupel

@@ -8,17 +8,10 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "frontends/virtual/virtual_device.h"
 #include "game/game_record_text.h"
 #include "store/kept_games.h"
 
 namespace kroupel {
-
-std::string printable(const std::string& text) {
-    std::string shown;
-    for (char ch : text) shown += ch >= 0x20 && ch < 0x7F ? ch : '?';
-    return shown;
-}
 
 FileText read_replay_file(const std::string& path) {
     FileText file;
@@ -86,23 +79,6 @@ NamedRecord record_named(RunState& state, const std::string& name) {
     }
     named.record = std::move(reading.record);
     return named;
-}
-
-PlaybackResult verify_record(const GameRecord& record) {
-    VirtualDevice device;
-    device.keys_from_elsewhere();
-    GamePlayer player(device, record, PlaybackPace::fast);
-    Console console(player);
-    return play_back(console, player);
-}
-
-std::string verdict_line(const GameRecord& record, const PlaybackResult& result) {
-    std::string line = "score " + std::to_string(result.score) + ": the creature " + ending_words(result.ending);
-    std::int64_t seconds = result.played_ms / 1000;
-    line += " after " + std::to_string(seconds / 60) + ":" + (seconds % 60 < 10 ? "0" : "") +
-            std::to_string(seconds % 60);
-    if (record.fields == FieldSource::daily) line += " (the daily game of " + record.day + ")";
-    return line;
 }
 
 std::optional<GameRecord> checked_record(RunState& state, const std::string& name, std::FILE* err) {

@@ -23,20 +23,26 @@ std::string replay_title(const GameRecord& record) {
     return title;
 }
 
-void show_replay(Device& device, const GameRecord& record) {
+bool play_replay(Device& device, const GameRecord& record) {
     GamePlayer player(device, record, PlaybackPace::live);
     Console console(player);
     player.set_title(replay_title(record));
     PlaybackResult result = play_back(console, player);
     player.hand_keys_back();
-    if (!result.stopped_by_viewer) {
-        std::string_view line = record.language == Language::czech ? CZECH_END.view() : ENGLISH_END.view();
-        console.set_text_color(15);
-        console.move_cursor(int(41 - line.size() / 2), 24);
-        console.write_text(line);
-        flush_keyboard(console);
-        console.read_key();
-    }
+    if (result.stopped_by_viewer) return false;
+    std::string_view line = record.language == Language::czech ? CZECH_END.view() : ENGLISH_END.view();
+    console.set_text_color(15);
+    console.move_cursor(int(41 - line.size() / 2), 24);
+    console.write_text(line);
+    flush_keyboard(console);
+    console.read_key();
+    return true;
+}
+
+void show_replay(Device& device, const GameRecord& record) {
+    play_replay(device, record);
+    Console console(device);
+    console.set_text_attribute(0x07);
     console.clear_screen();
     set_cursor_shape(console, CURSOR_NORMAL);
     console.exit_program(0);

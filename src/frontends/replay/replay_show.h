@@ -13,7 +13,11 @@ namespace kroupel {
 // The title of the window or the terminal while a replay plays (UTF-8).
 std::string replay_title(const GameRecord& record);
 
-// Ends the program (exit code 0).
+// Plays it; true when it played to its end and a key was pressed after it,
+// false when the viewer's ESC ended it.
+bool play_replay(Device& device, const GameRecord& record);
+
+// Plays it and ends the program (exit code 0).
 [[noreturn]] void show_replay(Device& device, const GameRecord& record);
 
 }  // namespace kroupel
