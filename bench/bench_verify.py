@@ -7,8 +7,9 @@ The game: the creature, one segment long, steps to and fro beside its start
 on the first field with a key at every step (280 ms), then ESC: the most
 keys a game of that length can hold. Prints the replay's size and the
 median, least and most wall time of --verify over the runs (target: under
-a second), and the size of a two-minute game of the same kind in the page's
-link (base64url).
+a second), and the size in the page's link (deflated, base64url; target:
+about 1 KiB at most) of a two-minute game of the same kind and of a game of
+up to two minutes as the tests' greedy player plays it (bench/replay_size_probe).
 """
 
 import argparse
@@ -19,6 +20,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import zlib
 
 
 def to_and_fro(minutes, first, second):
@@ -72,8 +74,23 @@ def main():
         print(f"  --verify over {args.runs} runs: median {statistics.median(ms):.1f} ms, "
               f"min {min(ms):.1f}, max {max(ms):.1f} ({verdict} a second)")
         two = to_and_fro(2, first, second)
-        link = base64.urlsafe_b64encode(two.encode()).decode().rstrip("=")
-        print(f"a 2-minute game of the same kind: {len(two)} bytes, {len(link)} in a link's fragment")
+        plain = base64.urlsafe_b64encode(two.encode()).decode().rstrip("=")
+        packer = zlib.compressobj(9, zlib.DEFLATED, -15)  # raw deflate, as the page's
+        deflated = packer.compress(two.encode()) + packer.flush()
+        link = base64.urlsafe_b64encode(deflated).decode().rstrip("=")
+        print(f"a 2-minute game of the same kind: {len(two)} bytes; in a link's fragment "
+              f"{len(link) + 1} characters deflated ({len(plain) + 1} plain)")
+        # A game as a player plays it: the tests' greedy player for two minutes.
+        probe = os.path.join(os.path.dirname(os.path.abspath(args.binary)), "bench", "replay_size_probe")
+        if os.path.exists(probe):
+            played = subprocess.run([probe, "120"], capture_output=True, text=True)
+            game = played.stdout
+            packer = zlib.compressobj(9, zlib.DEFLATED, -15)
+            deflated = packer.compress(game.encode()) + packer.flush()
+            link = base64.urlsafe_b64encode(deflated).decode().rstrip("=")
+            plain = base64.urlsafe_b64encode(game.encode()).decode().rstrip("=")
+            print(f"a game of the greedy player ({played.stderr.strip()}): {len(game)} bytes; "
+                  f"in a link's fragment {len(link) + 1} characters deflated ({len(plain) + 1} plain)")
     return 0
 
 
