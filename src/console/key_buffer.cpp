@@ -54,7 +54,8 @@ KeyBufferState KeyBuffer::state() const {
     state.scan_code_first = scan_code_first_;
     state.repeat_waiting = repeat_waiting_;
     state.scan_code_to_come = scan_code_to_come_;
-    state.keeping_scan_code = keeping_scan_code_;
+    // Whether the last 0 found room means something only while its scan code is to come.
+    state.keeping_scan_code = scan_code_to_come_ && keeping_scan_code_;
     return state;
 }
 
