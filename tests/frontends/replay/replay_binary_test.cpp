@@ -228,6 +228,25 @@ std::string pane_rows(const std::string& capture, int from, int to) {
     return text;
 }
 
+// Steps to and fro for a while beside the start of the first field: a game
+// of some seconds, in English, with the letter keys and no sound.
+std::string to_and_fro_game() {
+    std::string text = "kroupel replay 1\nlanguage en\nsteering letters\nsound off\nfields classic\nseed 0\n"
+                       "attribute 2\ncursor 32 13\npending -\n";
+    // The real first field: a free cell beside the start.
+    testing::VirtualConsole scratch;
+    scratch.console.set_text_attribute(2);
+    RunState state;
+    set_language(state.settings, Language::english);
+    draw_playfield(scratch.console, state.settings);
+    bool right = scratch.char_at(41, 13) == ' ';
+    text += "1 0 " + std::to_string(right ? 'x' : 'z') + "\n";
+    // A key at every step: the step's key_pending and read_key are two calls.
+    for (int i = 0; i < 40; ++i) text += "2 280 " + std::to_string((i % 2 == 0) == right ? 'z' : 'x') + "\n";
+    text += "2 280 27\nend 84 esc 0\n";
+    return text;
+}
+
 TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
     ASSERT_FALSE(run("command -v tmux").empty()) << "no tmux: tools/install-deps test installs it";
     Home home;
@@ -277,22 +296,7 @@ TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
 TEST(ReplayBinary, EscEndsAReplayAndSpacePausesIt) {
     ASSERT_FALSE(run("command -v tmux").empty());
     Home home;
-    // Steps to and fro for a while: a game of some seconds.
-    std::string text = "kroupel replay 1\nlanguage en\nsteering letters\nsound off\nfields classic\nseed 0\n"
-                       "attribute 2\ncursor 32 13\npending -\n";
-    {
-        // The real first field: find a free cell beside the start.
-        testing::VirtualConsole scratch;
-        scratch.console.set_text_attribute(2);
-        RunState state;
-        set_language(state.settings, Language::english);
-        draw_playfield(scratch.console, state.settings);
-        bool right = scratch.char_at(41, 13) == ' ';
-        text += "1 0 " + std::to_string(right ? 'x' : 'z') + "\n";
-        // A key at every step: the step's key_pending and read_key are two calls.
-        for (int i = 0; i < 40; ++i) text += "2 280 " + std::to_string((i % 2 == 0) == right ? 'z' : 'x') + "\n";
-        text += "2 280 27\nend 84 esc 0\n";
-    }
+    const std::string text = to_and_fro_game();
     std::string file = home.path + "/to-and-fro.txt";
     std::ofstream(file) << text;
     ASSERT_TRUE(verify_record(*read_replay(text).record).as_recorded) << text;
@@ -312,6 +316,37 @@ TEST(ReplayBinary, EscEndsAReplayAndSpacePausesIt) {
     pane.tmux("send-keys Escape");
     EXPECT_TRUE(pane.wait_for("exit 0", 3000)) << pane.capture();
     EXPECT_EQ(pane.capture().find("The replay has ended"), std::string::npos);
+}
+
+// The terminal's title says it is a replay while it plays, and is given
+// back when the program ends; a console that takes no title gets none.
+TEST(ReplayBinary, TheTerminalsTitleIsSetAndGivenBack) {
+    Home home;
+    std::string file = home.path + "/game.txt";
+    std::ofstream(file) << to_and_fro_game();
+    for (const char* term : {"xterm-256color", "linux"}) {
+        SCOPED_TRACE(term);
+        testing::PtyOptions options;
+        options.term = term;
+        options.environment = {"SDL_AUDIODRIVER=dummy"};
+        testing::PtyChild child({KROUPEL_BINARY, "--no-save", "--replay", file}, options);
+        ASSERT_TRUE(child.wait_for_output("SCORE"));
+        child.pass_time(300);
+        child.send("\x1b");
+        std::optional<int> status = child.wait_exit(3000);
+        ASSERT_TRUE(status);
+        EXPECT_EQ(testing::describe_status(*status), "exit 0");
+        const std::string& out = child.output();
+        std::size_t set = out.find("\x1b]2;Kroupel TOBLI - replay\x07");
+        if (std::string(term) == "linux") {
+            EXPECT_EQ(out.find("\x1b]2;"), std::string::npos);
+            EXPECT_EQ(out.find("\x1b[22;2t"), std::string::npos);
+        } else {
+            ASSERT_NE(set, std::string::npos);
+            EXPECT_LT(out.find("\x1b[22;2t"), set);          // the old title kept first
+            EXPECT_NE(out.find("\x1b[23;2t", set), std::string::npos);  // and given back
+        }
+    }
 }
 
 }  // namespace
