@@ -129,6 +129,26 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
   await waitForRow(nativePage, 24, "The replay has ended. Press any key.", 20000);
   await nativePage.close();
 
+  // ?daily: the day's field, and the record says so.
+  const daily = await browser.newPage({ viewport: { width: 960, height: 600 } });
+  failOnPageErrors(daily);
+  await daily.goto(url + "?daily");
+  await daily.keyboard.press("Space");
+  await waitForRow(daily, 25, "Stiskni");
+  await daily.keyboard.press("Space");
+  await waitForRow(daily, 13, "HRA");
+  await daily.keyboard.press("Enter");
+  await waitForRow(daily, 2, "0000");
+  await daily.waitForTimeout(200);
+  await daily.keyboard.press("Escape");
+  const dailyText = await waitFor(daily, () => kroupelReplay.lastText(), "the daily game's record");
+  const today = new Date().toISOString().slice(0, 10);
+  check(dailyText.includes("\nfields daily " + today + "\n") ||
+        dailyText.includes("\nfields daily " + new Date(Date.now() - 60000).toISOString().slice(0, 10) + "\n"),
+        `the daily game's record: ${dailyText.split("\n").slice(0, 6).join(" | ")}`);
+  check(verifyNatively(dailyText).out.includes("(the daily game of "), "--verify says it is a daily game");
+  await daily.close();
+
   // A link that holds no game, and fields that exclude each other.
   for (const [address, said] of [["#replay=tAAAA", "This link holds no game: line 1 holds a byte that is not plain text"],
                                  ["#replay=t" + base64url("hello\n"), "This link holds no game: it is not a kroupel replay"],
