@@ -49,12 +49,14 @@ constexpr const char* HELP_OPTIONS =
 
 // The options combine, save --help and --version, which stand alone.
 std::string usage() {
-    std::string text = "usage: kroupel";
+    std::string front_ends;
     for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.option) text += std::string(" [") + front_end.option + "]";
+        if (front_end.option) front_ends += std::string(" [") + front_end.option + "]";
     }
-    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
-           " [--no-save] [--replay FILE|last|best:N]\n       kroupel --verify FILE|last|best:N\n"
+    return "usage: kroupel" + front_ends + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+           "\n               [--no-save]\n"
+           "       kroupel" + front_ends + " [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n"
+           "       kroupel [--no-save] --verify FILE|last|best:N\n"
            "       kroupel --help | --version\n";
 }
 
