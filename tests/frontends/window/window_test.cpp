@@ -829,5 +829,80 @@ TEST(Window, AReplayPlaysToTheGamesLastScreenUnderATitleThatSaysSo) {
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
+// A game played on the real binary in a terminal (a pty), with a burst of
+// turns and a full buffer, replayed in the window to the same last screen.
+TEST(Window, AGamePlayedInTheTerminalReplaysInTheWindow) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    const std::string data = "XDG_DATA_HOME=" + folder.path + "/data";
+    {
+        testing::PtyOptions options;
+        options.environment = {"SDL_AUDIODRIVER=dummy", data, "XDG_CONFIG_HOME=" + folder.path + "/config"};
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        bool menu = false;
+        for (int tries = 0; tries < 20 && !menu; ++tries) {
+            std::size_t mark = child.mark();
+            child.send(" ");
+            menu = child.wait_for_output("(c) MELDANIX 1992", mark, 500);
+        }
+        ASSERT_TRUE(menu);
+        child.pass_time(100);
+        std::size_t mark = child.mark();
+        child.send("\r");
+        ASSERT_TRUE(child.wait_for_output("SKORE", mark));
+        child.pass_time(200);
+        child.send("\x1b[B");
+        child.pass_time(430);
+        std::string burst;
+        for (int i = 0; i < 9; ++i) burst += "\x1b[D\x1b[C";
+        child.send(burst);
+        child.pass_time(900);
+        child.send("\x1b");
+        // The results screen: the initials asked for, or the table at once.
+        bool results = false;
+        for (int tries = 0; tries < 150 && !results; ++tries) {
+            child.pass_time(100);
+            std::string since = child.output().substr(mark);
+            results = since.find("Tvoje inicialy") != std::string::npos ||
+                      since.find("návrat do menu") != std::string::npos;
+        }
+        ASSERT_TRUE(results);
+    }
+    std::ifstream in(folder.path + "/data/kroupel/games/last-game.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReplayReading reading = read_replay(text);
+    ASSERT_TRUE(reading.record) << reading.why_not << text;
+    Screen last;
+    {
+        testing::RecordingDevice device;
+        device.keys_from_elsewhere();
+        GamePlayer player(device, *reading.record, PlaybackPace::fast);
+        Console console(player);
+        PlaybackResult result = play_back(console, player);
+        ASSERT_TRUE(result.as_recorded) << result.why_not;
+        last = device.shown().back().screen;
+    }
+    const std::string line = "Záznam hry skoncil. Stiskni cokoli.";
+    const std::string cp437 = std::string("Z") + char(0xA0) + "znam hry skoncil. Stiskni cokoli.";
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+        last.at(int(41 - cp437.size() / 2 + i), 24) = Cell{std::uint8_t(cp437[i]), 15};
+    Picture picture;
+    draw_picture(last, blink_phase_at(0), picture);
+    WindowGame game(x.name(), folder.path, {data}, {"--replay", "last"});
+    unsigned long window = x.find_window("Kroupel TOBLI - záznam hry", 5000);
+    ASSERT_NE(window, 0u) << "no window titled as a replay";
+    bool shown = false;
+    for (int tries = 0; tries < 400 && !shown; ++tries) {
+        shown = shows(x.grab(window), picture);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << line << ": " << shows(x.grab(window), picture);
+    x.press(window, "Escape");
+    std::optional<int> status = game.wait_exit(3000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
 }  // namespace
 }  // namespace kroupel
