@@ -56,6 +56,9 @@ struct RunState {
     std::string last_game;
     GameKeeper* games = nullptr;  // none: no game is kept
     ShortString<255> end_time;
+    // The day of end_time, read with it; only a kept table shows it (a new
+    // row of the original's table keeps the date of the program's start).
+    ShortString<10> end_date;
     TypewriterInputs typewriter;
     Store* store = nullptr;  // none: nothing is read or kept, as in the original
 };

@@ -33,21 +33,16 @@ void keep_last_game(RunState& state) {
     state.games->keep_last(state.last_game);
 }
 
-void keep_game_of_row(RunState& state, int rank) {
+void keep_game_of_row(RunState& state, const HighScoreEntry& result) {
     if (!state.games || state.last_game.empty()) return;
-    // The table as kept after the merge: the row may have moved, or gone.
-    HighScoreEntry row;
-    bool found = false;
     const std::vector<HighScoreEntry> rows = table_results(state.high_scores);
-    for (const HighScoreEntry& kept : rows) {
-        if (kept.name == state.high_scores[rank].name && kept.score == state.high_scores[rank].score &&
-            kept.time == state.high_scores[rank].time && kept.date == state.high_scores[rank].date) {
-            row = kept;
-            found = true;
+    for (const HighScoreEntry& row : rows) {
+        if (row.name == result.name && row.score == result.score && row.time == result.time &&
+            row.date == result.date) {
+            state.games->keep_for_row(row, state.last_game, rows);
+            return;
         }
     }
-    if (!found) return;
-    state.games->keep_for_row(row, state.last_game, rows);
 }
 
 NamedGame kept_game_named(RunState& state, std::string_view name) {

@@ -16,8 +16,9 @@ namespace kroupel {
 std::string row_game_file(const HighScoreEntry& row);
 
 void keep_last_game(RunState& state);
-// After keep_new_result: the game just played belongs to the row at rank.
-void keep_game_of_row(RunState& state, int rank);
+// After keep_new_result: the game just played belongs to its result's row,
+// kept while the row stands in the table.
+void keep_game_of_row(RunState& state, const HighScoreEntry& result);
 
 // What --replay and --verify name: "last", "best:N" (a row 1..5 of the
 // kept table) or a file. Not a file: the replay's text, or why there is none.

@@ -88,6 +88,7 @@ int main() {
     kroupel::refuse_daily_and_random(options);
     kroupel::play_replay_from_address(device);
     kroupel::choose_language(state, options.language);
+    kroupel::tell_on_page(store, &state.settings.language);
     kroupel::apply_language_and_fields(options, state);
     kroupel::run_program(console, state);
 }

@@ -8,6 +8,7 @@
 
 #include "frontends/file_store/kept_file.h"
 #include "frontends/replay/replay_runs.h"
+#include "store/kept_store.h"
 #include "state/run_state.h"
 #include "store/kept_games.h"
 
@@ -32,7 +33,7 @@ void FileGameKeeper::keep(const std::string& file, const std::string& replay,
     }
     std::string problem = make_folders(folder());
     FolderLock lock;
-    if (problem.empty()) problem = lock.take(folder() + "/games.lock");
+    if (problem.empty()) problem = lock.take(folder() + "/games.lock", LOCK_WAIT_IN_PLAY_MS);
     if (problem.empty()) problem = write_file_atomically(folder(), file, replay);
     if (problem.empty() && table) {
         // The games of rows that have left the table go with them.
