@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "state/run_state.h"
+#include "store/best_players_merge.h"
 #include "store/kept_games.h"
 
 namespace kroupel {
@@ -96,6 +97,25 @@ TEST(FileGameKeeper, WithoutADataFolderNothingIsKeptAndThatIsTold) {
     keeper.keep_last("a game\n");
     EXPECT_FALSE(keeper.read_last());
     EXPECT_EQ(keeper.notice(), "the games were not kept: neither XDG_DATA_HOME nor HOME is set");
+}
+
+// Another copy of the game kept a better result meanwhile: the merged table
+// holds the new result one row lower, and its game goes with it there.
+TEST(KeptGames, TheGameGoesWithItsRowWhereverTheMergePutsIt) {
+    Folder folder;
+    FileGameKeeper keeper(KeptFolder{folder.path, ""}, nullptr);
+    RunState state;
+    state.games = &keeper;
+    state.last_game = "the game\n";
+    const HighScoreEntry theirs = row("ZZ", "0050", "09:00:00"), ours = row("AA", "0012", "10:00:00");
+    place_results(state.high_scores, {theirs, ours});
+    keep_game_of_row(state, ours);
+    EXPECT_EQ(keeper.read_for_row(ours), "the game\n");
+    EXPECT_FALSE(keeper.read_for_row(theirs));
+    // A result that did not stay among the five keeps no game.
+    const HighScoreEntry gone = row("BB", "0001", "11:00:00");
+    keep_game_of_row(state, gone);
+    EXPECT_FALSE(keeper.read_for_row(gone));
 }
 
 TEST(KeptGames, NamesOfKeptGames) {
