@@ -36,7 +36,7 @@ constexpr OptionRow COMMON_ROWS[] = {
      "  --lang=cs  the game's texts in Czech, as the original had them (the default)\n"
      "  --lang=en  the game's texts in English; the language is kept for later runs\n",
      2, "the language is cs or en", take_language},
-    {"--random", " [--random]",
+    {"--random", " [--random|--daily]",
      "  --random   fields that differ from run to run (seeded from the clock);\n"
      "             without it every run starts with the original's same field\n",
      3, nullptr,
@@ -44,6 +44,33 @@ constexpr OptionRow COMMON_ROWS[] = {
          options.random_fields = true;
          return true;
      }},
+    {"--daily", nullptr,
+     "  --daily    the field of the day: every game starts from a seed of today's\n"
+     "             date (UTC), the same for every player that day\n",
+     3, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.daily_fields = true;
+         return true;
+     }},
+    {"--replay", nullptr,
+     "  --replay FILE|last|best:N  play a recorded game back as it went (ESC ends\n"
+     "             it, Space pauses it); last is the latest game, best:N the game\n"
+     "             of row N of the best players\n",
+     0, "a file, last or best:N",
+     [](std::string_view value, LaunchOptions& options) {
+         options.replay = value;
+         return !value.empty();
+     },
+     "--replay names a file, last or best:N"},
+    {"--verify", nullptr,
+     "  --verify FILE|last|best:N  play a recorded game through as fast as it goes\n"
+     "             and print its score and how it ended, or why it is not a game\n",
+     0, "a file, last or best:N",
+     [](std::string_view value, LaunchOptions& options) {
+         options.verify = value;
+         return !value.empty();
+     },
+     "--verify names a file, last or best:N"},
     {"--aspect=4:3", " [--aspect=4:3]",
      "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
      "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n",
@@ -52,7 +79,7 @@ constexpr OptionRow COMMON_ROWS[] = {
          options.crt_aspect = true;
          return true;
      }},
-    {"--no-save", " [--no-save]",
+    {"--no-save", "\n               [--no-save]",
      "  --no-save  keep nothing: read and write no files, start with an empty\n"
      "             table of the best players, as the original did; otherwise\n"
      "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -83,7 +110,13 @@ std::string usage(const std::vector<const OptionRow*>& rows) {
             if (row->usage && row->usage_place == place) text += row->usage;
         }
     }
-    return text + "\n       kroupel --help | --version\n";
+    // Played back or checked: a recorded game.
+    std::string front_ends;
+    for (const OptionRow* row : rows) {
+        if (row->usage && row->usage_place == 0) front_ends += row->usage;
+    }
+    return text + "\n       kroupel" + front_ends + " [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n" +
+           "       kroupel [--no-save] --verify FILE|last|best:N\n" + "       kroupel --help | --version\n";
 }
 
 std::string help(const std::vector<const OptionRow*>& rows, std::string_view tail) {
@@ -145,13 +178,19 @@ CommandLine read_command_line(std::span<const char* const> arguments,
         if (found->values && !has_value) {
             // The Unix way too: the value as the next argument.
             if (i + 1 == arguments.size())
-                return error(rows, "'" + shown + "' needs a value: " + found->values);
+                return error(rows, found->missing ? found->missing
+                                                  : "'" + shown + "' needs a value: " + found->values);
             value = arguments[++i];
             shown += " " + std::string(value);
         }
         if (!found->take(value, line.options)) {
+            if (found->missing && value.empty()) return error(rows, found->missing);
             return error(rows, "'" + shown + "': " + (found->values ? found->values : "not taken"));
         }
+    }
+    if (line.options.daily_fields && line.options.random_fields) {
+        return error(rows, "--daily and --random exclude each other: the daily field is the same for "
+                           "everyone, a random one is not");
     }
     return line;
 }

@@ -27,6 +27,9 @@ struct OptionRow {
     // Sets what the option asks for (value is null for a flag); false when
     // the value is not one the option knows.
     bool (*take)(std::string_view value, LaunchOptions& options);
+    // What is said when its value is missing or empty, in place of the
+    // usual "needs a value" (null: the usual).
+    const char* missing = nullptr;
 };
 
 // The rows every native front end shares; a front end's own come first.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "state/settings.h"
@@ -20,6 +21,13 @@ struct LaunchOptions {
     bool keep_language = true;
     // --random: the fields come from a generator seeded by the clock.
     bool random_fields = false;
+    // --daily: the field of the day, seeded from the date (UTC).
+    bool daily_fields = false;
+    // --replay NAME: play back a file, "last" or "best:N" instead of playing.
+    std::string replay;
+    // --verify NAME: check a recorded game on the virtual device and print
+    // the verdict instead of playing.
+    std::string verify;
     // --no-save: nothing read or written, as the original ran.
     bool no_save = false;
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.

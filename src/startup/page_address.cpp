@@ -58,6 +58,8 @@ PageAddress read_page_address(std::string_view query) {
         }
         // ?random, and ?random=0 to say no.
         if (name == "random") options.random_fields = value != "0";
+        // ?daily: the field of the day.
+        if (name == "daily") options.daily_fields = value != "0";
     }
     return address;
 }

@@ -1,6 +1,6 @@
 // The page's address as the command line's options: ?lang=cs or ?lang=en
 // for the language of the texts (in either case), ?random for fields that
-// differ from run to run.
+// differ from run to run, ?daily for the field of the day.
 #pragma once
 
 #include <string>

@@ -6,7 +6,10 @@
 // run's clock and plays.
 #pragma once
 
+#include <optional>
+
 #include "console/device.h"
+#include "game/game_record.h"
 #include "startup/launch_options.h"
 #include "startup/program_clock.h"
 #include "state/run_state.h"
@@ -17,6 +20,9 @@ struct Run {
     // Every time of the run is this clock's: the device's, the speaker's.
     ProgramClock clock;
     RunState state;
+    // --replay: the recorded game shown instead of the program, once the
+    // front end has its device.
+    std::optional<GameRecord> replay;
 };
 
 // Before the device is made: the store (unless options say --no-save), the

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,7 +29,10 @@ CommandLine read(std::vector<const char*> arguments) {
 }
 
 constexpr const char* USAGE =
-    "usage: kroupel [--window] [--aspect=4:3] [--lang=cs|en] [--random] [--no-save]\n"
+    "usage: kroupel [--window] [--aspect=4:3] [--lang=cs|en] [--random|--daily]\n"
+    "               [--no-save]\n"
+    "       kroupel [--window] [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n"
+    "       kroupel [--no-save] --verify FILE|last|best:N\n"
     "       kroupel --help | --version\n";
 
 struct ArgumentCase {
@@ -116,7 +120,8 @@ TEST(CommandLine, HelpAndVersionAnswerAtOnce) {
     // order, the tail last.
     std::size_t at = 0;
     for (const char* line : {"Kroupel TOBLI, a text-mode", "  --window   in a window\n", "  --lang=cs  ",
-                             "  --lang=en  ", "  --random   ", "  --aspect=4:3  ", "  --no-save  ",
+                             "  --lang=en  ", "  --random   ", "  --daily    ", "  --replay FILE",
+                             "  --verify FILE", "  --aspect=4:3  ", "  --no-save  ",
                              "  --help     show this text\n", "  --version  show the version\n", "\nTAIL\n"}) {
         std::size_t found = help.find(line, at);
         ASSERT_NE(found, std::string::npos) << line;
@@ -160,6 +165,51 @@ TEST(StartUp, ALanguageGivenWinsOverTheKeptOneAndItsLabelsFollow) {
         EXPECT_EQ(state.settings.control_label, texts.letter_keys_label.view());
         EXPECT_EQ(state.settings.sound_label, texts.sound_on_label.view());
     }
+}
+
+TEST(StartUp, TheDailyFieldIsTodaysDateInUtc) {
+    CommandLine line = read({"--daily"});
+    ASSERT_EQ(line.outcome, CommandLine::Outcome::run);
+    EXPECT_TRUE(line.options.daily_fields);
+    EXPECT_FALSE(line.options.random_fields);
+    EXPECT_EQ(read({"--daily=1"}).outcome, CommandLine::Outcome::error);
+    RunState state;
+    std::time_t before = std::time(nullptr);
+    apply_language_and_fields(line.options, state);
+    std::time_t after = std::time(nullptr);
+    std::tm utc{};
+    char days[2][16];
+    for (int i = 0; i < 2; ++i) {
+        gmtime_r(i == 0 ? &before : &after, &utc);
+        std::strftime(days[i], sizeof days[i], "%Y-%m-%d", &utc);
+    }
+    EXPECT_TRUE(state.daily_day == days[0] || state.daily_day == days[1]) << state.daily_day;
+    RunState plain;
+    apply_language_and_fields(LaunchOptions{}, plain);
+    EXPECT_EQ(plain.daily_day, "");
+}
+
+TEST(CommandLine, ReplayAndVerifyNameAGame) {
+    CommandLine replay = read({"--replay", "best:2", "--window"});
+    ASSERT_EQ(replay.outcome, CommandLine::Outcome::run) << replay.text;
+    EXPECT_EQ(replay.options.replay, "best:2");
+    EXPECT_EQ(replay.options.front_end, "--window");
+    EXPECT_EQ(read({"--replay=last"}).options.replay, "last");
+    EXPECT_EQ(read({"--verify", "game.txt"}).options.verify, "game.txt");
+    EXPECT_EQ(read({"--verify=last"}).options.verify, "last");
+    for (std::vector<const char*> missing : {std::vector<const char*>{"--verify"}, {"--replay="}, {"--replay", ""}}) {
+        CommandLine line = read(missing);
+        EXPECT_EQ(line.outcome, CommandLine::Outcome::error);
+        EXPECT_EQ(line.text.substr(0, line.text.find('\n') + 1),
+                  std::string("kroupel: ") +
+                      (std::string_view(missing[0]).starts_with("--verify") ? "--verify" : "--replay") +
+                      " names a file, last or best:N\n");
+    }
+    CommandLine both = read({"--daily", "--random"});
+    EXPECT_EQ(both.outcome, CommandLine::Outcome::error);
+    EXPECT_EQ(both.text.substr(0, both.text.find('\n') + 1),
+              "kroupel: --daily and --random exclude each other: the daily field is the same for "
+              "everyone, a random one is not\n");
 }
 
 TEST(StartUp, RandomFieldsAreAChoiceOfTheRun) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace kroupel {
 namespace {
@@ -42,6 +43,19 @@ TEST(PageAddress, NamesTheLanguageInEitherCaseAndRandomFields) {
         EXPECT_EQ(options.language, c.language);
         EXPECT_EQ(options.random_fields, c.random_fields);
     }
+}
+
+TEST(PageAddress, TheAddressNamesTheDailyField) {
+    const std::pair<const char*, bool> cases[] = {
+        {"?daily", true}, {"?daily=", true}, {"?daily=0", false}, {"?lang=en&daily", true},
+        {"?dailyish", false}, {"", false}, {"?random", false},
+    };
+    for (const auto& [query, daily] : cases) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(read_page_address(query).options.daily_fields, daily);
+    }
+    LaunchOptions both = read_page_address("?daily&random").options;
+    EXPECT_TRUE(both.daily_fields && both.random_fields);  // which the page refuses
 }
 
 TEST(PageAddress, ALanguageThePageDoesNotKnowIsToldInBothLanguages) {

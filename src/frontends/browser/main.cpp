@@ -6,6 +6,8 @@
 
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
+#include "frontends/browser/page_replay.h"
+#include "frontends/page_store/page_game_keeper.h"
 #include "frontends/page_store/page_store.h"
 #include "frontends/picture/picture_fit.h"
 #include "startup/page_address.h"
@@ -90,8 +92,12 @@ int main() {
     const kroupel::PageAddress address = read_address();
     device.show_notice(address.notice);
     device.wait_for_start();
+    kroupel::refuse_daily_and_random(address.options);
+    kroupel::play_replay_from_address(device);
     static kroupel::PageStore store;
+    static kroupel::PageGameKeeper games;
     kroupel::prepare_run(run, address.options, &store);
+    run.state.games = &games;
     // What could not be kept, below the picture in the game's language.
     kroupel::tell_on_page(store, &run.state.settings.language);
     kroupel::play_run(run, device);

@@ -9,8 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/modules/module_file.h"
+#include "frontends/native/replay_options.h"
+#include "frontends/replay/replay_runs.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "startup/command_line.h"
 #include "startup/start_up.h"
@@ -75,6 +78,7 @@ int main(int argc, char** argv) {
         case kroupel::CommandLine::Outcome::error: std::fputs(line.text.c_str(), stderr); return 2;
         case kroupel::CommandLine::Outcome::run: break;
     }
+    if (!line.options.verify.empty()) return kroupel::verify_named_game(line.options.verify, line.options);
     const FrontEnd* chosen = &FRONT_ENDS[0];
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option.name && line.options.front_end == front_end.option.name) chosen = &front_end;
@@ -88,7 +92,13 @@ int main(int argc, char** argv) {
     // Static, both: told at exit what could not be kept, the program ending
     // through exit() once the device has given the terminal back.
     static kroupel::FileStore store;
+    static kroupel::FileGameKeeper games;
     static kroupel::Run run;
     kroupel::prepare_run(run, line.options, &store);
+    if (!line.options.no_save) run.state.games = &games;
+    if (!line.options.replay.empty()) {
+        run.replay = kroupel::checked_record(run.state, line.options.replay, stderr);
+        if (!run.replay) return 1;
+    }
     return chosen->run(run, line.options, line.options.no_save ? nullptr : &store);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "frontends/replay/replay_show.h"
 #include "frontends/terminal/terminal_device.h"
 
 namespace kroupel {
@@ -19,6 +20,7 @@ const char* terminal_cannot_start() {
 
 int run_in_terminal(Run& run, const LaunchOptions&, FileStore*) {
     TerminalDevice device(run.clock);
+    if (run.replay) show_replay(device, *run.replay);
     play_run(run, device);
 }
 

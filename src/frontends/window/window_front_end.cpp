@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "frontends/file_store/file_store.h"
+#include "frontends/replay/replay_show.h"
 #include "frontends/window/window_device.h"
 #include "store/kept_settings.h"
 #include "store/store.h"
@@ -63,6 +64,7 @@ int run_in_window(Run& run, const LaunchOptions& options, FileStore* store) {
     // The run's state and device are never destroyed: the program ends
     // through exit() from within the program, and the store's end uses them.
     WindowDevice device(run.clock, window_opening(options, run.state.store));
+    if (run.replay) show_replay(device, *run.replay);
     if (store && run.state.store) tell_in_window(*store, device, run.state.settings.language);
     play_run(run, device);
 }
