@@ -93,6 +93,11 @@ void TerminalDevice::wait_for_events(std::int64_t timeout_us, bool keep_keys) {
     }
     int ready = ppoll(fds, 3, timeout_us < 0 ? nullptr : &timeout, nullptr);
     if (ready <= 0) return;  // the time is up, or a signal: the caller looks
+    // The flags are set before the byte is written: with the byte gone the
+    // caller still sees them, and the next wait blocks again. A byte left in
+    // the pipe (a continue signal's, written while its stop was handled)
+    // would make every wait return at once.
+    if (fds[1].revents & POLLIN) drain_signal_wake_fd();
     if (fds[0].revents & POLLIN) read_input(keep_keys);
     // The terminal is gone (the pty closed): end instead of spinning.
     constexpr short GONE = POLLHUP | POLLERR | POLLNVAL;

@@ -670,5 +670,48 @@ TEST(TerminalDevice, CtrlZSuspendsWithTheTerminalRestoredAndFgRedraws) {
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
+// Back from a stop the program is idle again at once: the wake-up byte of
+// the continue signal must not keep its wait returning, whether the screen
+// was drawn again or the terminal is too small and shows its message.
+TEST(TerminalDevice, AfterCtrlZAndFgTheProgramIsIdleAgain) {
+    struct Case {
+        const char* name;
+        int rows, columns;
+        const char* shown;  // what fg brings back
+    };
+    const Case cases[] = {{"80x25", 25, 80, "KEY PROBE"}, {"too small", 20, 60, "Terminal too small"}};
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.job_control = true;
+        Probe probe(options);
+        probe.expect_ready();
+        if (c.rows != 25) {
+            std::size_t mark = probe.child.mark();
+            probe.child.resize(c.rows, c.columns);
+            ASSERT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.name;
+        }
+        for (int round = 0; round < 2; ++round) {
+            std::size_t suspended = probe.child.mark();
+            probe.child.send("\x1a");
+            ASSERT_TRUE(probe.child.wait_stopped()) << c.name;
+            EXPECT_TRUE(probe.child.wait_for_output("\x1b[?1049l", suspended)) << c.name;
+            std::size_t mark = probe.child.mark();
+            kill(probe.child.program_pid(), SIGCONT);
+            ASSERT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.name;
+            probe.child.pass_time(100);
+            long before = cpu_ticks(probe.child.program_pid());
+            probe.child.pass_time(500);
+            EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 5)
+                << c.name << ", round " << round << ": spins after fg";
+        }
+        probe.child.resize(25, 80);
+        probe.child.pass_time(100);
+        probe.child.send("\x18");
+        std::optional<int> status = probe.child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), "exit 0") << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kroupel
