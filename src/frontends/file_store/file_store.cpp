@@ -1,5 +1,6 @@
 #include "frontends/file_store/file_store.h"
 
+#include "console/quoted_text.h"
 #include "frontends/file_store/kept_file.h"
 #include "store/best_players_merge.h"
 #include "store/best_players_text.h"
@@ -29,7 +30,7 @@ FileStore::~FileStore() {
 std::string FileStore::notices() const {
     std::string text;
     for (const Kept* kept : {&table_, &settings_})
-        if (!kept->notice.empty()) text += "kroupel: " + kept->notice + "\n";
+        if (!kept->notice.empty()) text += "kroupel: " + quoted_for_terminal(kept->notice) + "\n";
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/quoted_text.h"
 #include "frontends/native/language_and_fields.h"
 #include "frontends/native/launch_options.h"
 #include "frontends/terminal/terminal_front_end.h"
@@ -77,7 +78,8 @@ const FrontEnd* front_end_named(const char* option) {
 }
 
 int unknown_argument(const char* argument) {
-    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", argument, usage().c_str());
+    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", kroupel::quoted_for_terminal(argument).c_str(),
+                 usage().c_str());
     return 2;
 }
 
@@ -108,8 +110,8 @@ int main(int argc, char** argv) {
         if (kroupel::ArgumentRead read = kroupel::read_language_or_fields(argument, options);
             read != kroupel::ArgumentRead::not_this) {
             if (read == kroupel::ArgumentRead::bad_language) {
-                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
-                             usage().c_str());
+                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s",
+                             kroupel::quoted_for_terminal(argument).c_str(), usage().c_str());
                 return 2;
             }
             continue;

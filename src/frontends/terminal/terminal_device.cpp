@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "console/key_buffer.h"
+#include "console/quoted_text.h"
 #include "frontends/host_clock/host_clock.h"
 #include "frontends/terminal/esc_timeout.h"
 #include "frontends/terminal/terminal_signals.h"
@@ -26,7 +27,7 @@ namespace {
 // One line on standard error, then exit code 1; the terminal is untouched.
 [[noreturn]] void refuse_terminal_type(const char* why) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "kroupel: %s \"%s\"\n", why, term ? term : "");
+    std::fprintf(stderr, "kroupel: %s \"%s\"\n", why, quoted_for_terminal(term ? term : "").c_str());
     std::exit(1);
 }
 

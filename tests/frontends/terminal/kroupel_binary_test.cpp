@@ -1,5 +1,6 @@
 // The kroupel binary itself: its command line, its refusal to run without a
 // terminal, and its first screen in one.
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -95,6 +96,10 @@ TEST(KroupelBinary, CommandLine) {
         {{"play"}, "exit 2", "", "usage: kroupel"},
         {{"--help", "--version"}, "exit 0", "usage: kroupel", ""},
         {{""}, "exit 2", "", "usage: kroupel"},
+        // What was typed is shown with its control bytes as escapes: it
+        // cannot set the terminal's title or move its cursor.
+        {{"--lang=\x1b]0;PWN\x07"}, "exit 2", "", "'--lang=\\033]0;PWN\\007': the language is cs or en"},
+        {{"--\x9b" "2J\xc2\x9b" "2J"}, "exit 2", "", "unknown argument '--\\x9b2J\\xc2\\x9b2J'"},
         // Without a terminal: one line that says why.
         {{}, "exit 1", "", "kroupel: standard input and output must be a terminal (or use --window)\n"},
     };
@@ -106,6 +111,14 @@ TEST(KroupelBinary, CommandLine) {
         else EXPECT_NE(f.out.find(c.out_has), std::string::npos) << name << f.out;
         if (c.err_has.empty()) EXPECT_EQ(f.err, "") << name;
         else EXPECT_NE(f.err.find(c.err_has), std::string::npos) << name << f.err;
+        for (const std::string& text : {f.out, f.err})
+            EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                    [](char ch) {
+                                        auto byte = static_cast<unsigned char>(ch);
+                                        return (byte < 0x20 && byte != '\n') || (byte >= 0x7F && byte <= 0x9F);
+                                    }),
+                      0)
+                << name << ": a control byte in " << ::testing::PrintToString(text);
     }
     EXPECT_EQ(run_without_terminal({}).err.find('\n'), run_without_terminal({}).err.size() - 1);
 }
@@ -130,6 +143,7 @@ TEST(KroupelBinary, RefusesTerminalTypesItCannotDrawOnAndLeavesTheTerminalAsItWa
     const Case cases[] = {
         {"dumb", "kroupel: cannot move the cursor on the terminal type \"dumb\"\r\n"},
         {"no-such-terminal", "kroupel: cannot use the terminal type \"no-such-terminal\"\r\n"},
+        {"x\x1b]0;PWN\x07\x1b[2J", "kroupel: cannot use the terminal type \"x\\033]0;PWN\\007\\033[2J\"\r\n"},
     };
     for (const Case& c : cases) {
         testing::PtyOptions options;
