@@ -182,6 +182,15 @@ TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     child.send("\x1b[M#AN\x1b]2;Ahoj\x07\x1bPa\x1b\\\x1b_A\x1b\\");
     // The same as C1 controls, one byte each and in UTF-8.
     child.send("\x9b" "A\xc2\x9b" "A\x9bM#AN\x9d" "2;Ahoj\x9c\xc2\x90" "A\xc2\x9c");
+    // A single shift with the letter it governs, and replies whose pieces
+    // come far apart.
+    child.send("\x8e" "a\x1bNa\xc2\x8e" "a");
+    child.send("\x1b]11;rgb:");
+    child.pass_time(30);
+    child.send("aaaa/aaaa/aaaa\x07");
+    child.send("\x1b[<0;1");
+    child.pass_time(100);
+    child.send("0;65M");
     EXPECT_EQ(child.wait_exit(300), std::nullopt) << "quit by a mouse click";
     // The box still waits for its answer; after N it comes again, and A quits.
     child.send("n");
