@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/cp437_ascii.h"
 #include "frontends/terminal/terminal_string.h"
 
@@ -21,6 +22,14 @@ void add_utf8(std::string& out, char32_t code_point) {
 // The PC's bright colours in the terminal's order (red is 1), as RGB.
 constexpr int BRIGHT_RGB[8] = {0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
                                0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+
+// Whether any pixel of the cell is in its foreground colour: a glyph with
+// something lit, in a colour other than the background.
+bool shows_glyph(const Cell& cell) {
+    if (foreground_of(cell.attribute) == background_of(cell.attribute)) return false;
+    const std::uint8_t* glyph = font_glyph(cell.ch);
+    return std::any_of(glyph, glyph + CELL_HEIGHT, [](std::uint8_t bits) { return bits != 0; });
+}
 
 }  // namespace
 
@@ -173,6 +182,12 @@ Pen CellWriter::pen_of(const Cell& cell) const {
     pen.bold = style.bold && pen_strings_.bold != nullptr;
     pen.blink = style.blink && pen_strings_.blink != nullptr;
     pen.reverse = style.reverse && pen_strings_.reverse != nullptr;
+    if (!shows_glyph(cell)) {
+        // Nothing of the cell is drawn in the foreground: an attribute of
+        // the glyph could only light its background (blink shown as a
+        // bright background, as some terminals do).
+        pen.bold = pen.blink = false;
+    }
     if (depth_ == ColorDepth::None) return pen;
     short foreground = style.foreground, background = style.background;
     // What the terminal cannot show with colours is left out; reverse video
@@ -214,7 +229,15 @@ void CellWriter::draw_cell(std::string& out, const Screen& screen, int column, i
 
 void CellWriter::put_glyph(std::string& out, int r, int c, const Cell& cell) {
     move_to(out, r, c);
-    set_pen(out, pen_of(cell));
+    Pen pen = pen_of(cell);
+    // Bold left on over a blank cell lights nothing (no terminal draws it
+    // in the background) and saves turning it off and on again around the
+    // freed tail cell of every step on a terminal of 8 colours, where bold
+    // is the bright half of the colours. It is never turned on for one.
+    if (pen_known_ && pen_.bold && !pen.bold && !shows_glyph(cell) && !pen_.blink &&
+        (pen.reverse || !pen_.reverse))
+        pen.bold = true;
+    set_pen(out, pen);
     CellStyle style = unicode_ ? cell_style(cell.attribute, depth_) : ascii_cell_style(cell.ch, cell.attribute, depth_);
     std::uint8_t ch = style.blank || cell.ch == 0 ? std::uint8_t(' ') : cell.ch;
     if (unicode_) add_utf8(out, CP437_TO_UNICODE[ch]);

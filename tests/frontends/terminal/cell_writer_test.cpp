@@ -82,6 +82,68 @@ TEST(CellWriter, ColoursAndAttributesAsEachTerminalCanShowThem) {
     }
 }
 
+// A cell that draws nothing in its foreground (a space, NUL, 0xFF, or a
+// glyph in its own background colour) goes out without blink or bold:
+// terminals that show blink as a bright background would light it.
+TEST(CellWriter, ACellThatShowsNoGlyphGetsNoAttributeOfTheGlyph) {
+    struct Case {
+        Cell cell;
+        bool lit;
+    };
+    const Case cases[] = {
+        // Blank glyphs; glyphs in their own background colour.
+        {{' ', 0x8F}, false},  {{0x00, 0x8F}, false}, {{0xFF, 0x8F}, false}, {{' ', 0x0F}, false},
+        {{'A', 0x91}, false},  {{0xDB, 0xC4}, false}, {{'A', 0x80}, false},  {{0xDB, 0x00}, false},
+        // Something lit: a bright glyph on its own base colour included.
+        {{'A', 0x8F}, true},   {{0xB0, 0x8F}, true},  {{0xDB, 0x8F}, true},  {{'A', 0x0F}, true},
+        {{'A', 0x99}, true},   {{'_', 0x8E}, true},   {{'A', 0x19}, true},   {{0xDB, 0xCC}, true},
+    };
+    struct Terminal {
+        std::string term;
+        bool unicode;
+        bool bright_by_bold;  // its bright colours are bold ones
+    };
+    const Terminal terminals[] = {
+        {"xterm-256color", true, false}, {"xterm-256color", false, false}, {"putty", true, true},
+        {"putty-256color", true, false}, {"linux", true, true},            {"xterm", false, true},
+        {"vt100", false, true},          {"xterm-direct", true, false},
+    };
+    for (const Terminal& t : terminals) {
+        TerminalCapabilities caps = load(t.term);
+        std::string blink_on = caps.blink, bold_on = caps.bold;
+        ASSERT_FALSE(blink_on.empty()) << t.term;
+        for (const Case& c : cases) {
+            std::string name = t.term + (t.unicode ? " UTF-8 " : " C ") + std::to_string(int(c.cell.ch)) + "/" +
+                               std::to_string(int(c.cell.attribute));
+            std::string out = first_drawing(caps, t.unicode, one_cell(10, 5, c.cell.ch, c.cell.attribute));
+            bool blinks = (c.cell.attribute & 0x80) != 0;
+            bool bright = (c.cell.attribute & 0x08) != 0;
+            EXPECT_EQ(out.find(blink_on) != std::string::npos, c.lit && blinks) << name << ": " << testing::PrintToString(out);
+            EXPECT_EQ(out.find(bold_on) != std::string::npos, c.lit && bright && t.bright_by_bold)
+                << name << ": " << testing::PrintToString(out);
+        }
+    }
+}
+
+// The blank rest of a row after a blinking text, drawn in the same
+// attribute: the blink ends with the last glyph.
+TEST(CellWriter, BlinkEndsWithTheLastGlyphOfABlinkingText) {
+    for (const std::string term : {"putty", "rxvt", "xterm-256color"}) {
+        TerminalCapabilities caps = load(term);
+        Screen wanted = blank_screen(0x8F);
+        const std::string text = "Stiskni";
+        for (std::size_t k = 0; k < text.size(); ++k) wanted.at(int(k) + 1, 24) = {std::uint8_t(text[k]), 0x8F};
+        std::string out = first_drawing(caps, true, wanted);
+        std::size_t last_glyph = out.rfind('i');
+        ASSERT_NE(last_glyph, std::string::npos);
+        std::size_t after = out.find(' ', last_glyph);
+        ASSERT_NE(after, std::string::npos) << term;
+        std::size_t plain = out.rfind(caps.sgr0.substr(0, 3), after);
+        EXPECT_TRUE(plain != std::string::npos && plain > last_glyph) << term << ": " << testing::PrintToString(out.substr(last_glyph));
+        EXPECT_EQ(out.find(caps.blink, last_glyph), std::string::npos) << term;
+    }
+}
+
 TEST(CellWriter, ClearingMakesTheWholeTerminalTheScrollRegion) {
     struct Case {
         std::string term;

@@ -24,6 +24,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/cell_style.h"
 #include "frontends/terminal/cp437_ascii.h"
 
@@ -241,6 +242,12 @@ private:
                 if (row - 1 < int(shown.size()) && column - 1 < int(shown[row - 1].size()))
                     got = shown[row - 1][column - 1];
                 bool space = want == U' ';
+                // A cell that draws nothing in its foreground never blinks:
+                // some terminals show blink as a bright background.
+                const std::uint8_t* pixels = font_glyph(ch);
+                bool lit = foreground_of(attribute) != background_of(attribute) &&
+                           std::any_of(pixels, pixels + 16, [](std::uint8_t bits) { return bits != 0; });
+                if (!lit) style.blink = false;
                 bool same = got.ch == want && got.blink == style.blink && got.reverse == style.reverse &&
                             (depth == ColorDepth::None ? got.background == -1
                                                        : got.background == style.background) &&
