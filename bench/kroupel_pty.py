@@ -32,6 +32,10 @@ def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy",
     env = dict(os.environ if environment is None else environment)
     for name in ("LINES", "COLUMNS"):
         env.pop(name, None)  # the size comes from the terminal
+    if environment is None:
+        # The colours and the blink come from the terminal type alone.
+        for name in ("COLORTERM", "KROUPEL_NO_TRUECOLOR", "KITTY_WINDOW_ID"):
+            env.pop(name, None)
     env.update(TERM=term, LANG=locale, LC_ALL=locale)
     if audio_driver:
         env["SDL_AUDIODRIVER"] = audio_driver

@@ -40,6 +40,8 @@ constexpr const char* HELP_HEAD =
 constexpr const char* HELP_OPTIONS =
     "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
     "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
+    "  --no-truecolor  in the terminal: its own palette for the 16 colours, even\n"
+    "             where it takes the PC's own by 24-bit colour (see below)\n"
     "  --no-save  keep nothing: read and write no files, start with an empty\n"
     "             table of the best players, as the original did; otherwise\n"
     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -53,7 +55,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(" [") + front_end.option + "]";
     }
-    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+    return text + " [--aspect=4:3] [--no-truecolor]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
            " [--no-save]\n       kroupel --help | --version\n";
 }
 
@@ -75,6 +77,13 @@ const FrontEnd* front_end_named(const char* option) {
         if (front_end.option && std::strcmp(front_end.option, option) == 0) return &front_end;
     }
     return nullptr;
+}
+
+// The terminal's own option: its palette instead of the PC's colours.
+bool read_terminal_option(const char* argument, kroupel::LaunchOptions& options) {
+    if (std::strcmp(argument, "--no-truecolor") != 0) return false;
+    options.base_colors = true;
+    return true;
 }
 
 int unknown_argument(const char* argument) {
@@ -103,6 +112,7 @@ int main(int argc, char** argv) {
             options.crt_aspect = true;
             continue;
         }
+        if (read_terminal_option(argument, options)) continue;
         if (std::strcmp(argument, "--no-save") == 0) {
             options.no_save = true;
             continue;

@@ -19,9 +19,19 @@ void add_utf8(std::string& out, char32_t code_point) {
     out.append(bytes, encode_utf8(code_point, bytes));
 }
 
-// The PC's bright colours in the terminal's order (red is 1), as RGB.
-constexpr int BRIGHT_RGB[8] = {0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                               0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+// The DOS colour (an index of the VGA's palette) of a terminal colour
+// 0..15: the order of the first eight differs, the bright half follows.
+int dos_color_of(short terminal_color) {
+    int base = DOS_TO_TERMINAL_COLOR[terminal_color & 7];  // the mapping is its own inverse
+    return terminal_color >= 8 ? base + 8 : base;
+}
+
+// An RGB colour (0xRRGGBB) in the form of a terminfo string, for the PC's
+// own colours: 24-bit SGR with semicolons, which every terminal that takes
+// 24-bit colour reads, black included (a direct-colour description's own
+// string takes values below 8 as palette colours).
+constexpr const char* RGB_FOREGROUND = "\x1b[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+constexpr const char* RGB_BACKGROUND = "\x1b[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
 
 // Whether any pixel of the cell is in its foreground colour: a glyph with
 // something lit, in a colour other than the background.
@@ -33,15 +43,21 @@ bool shows_glyph(const Cell& cell) {
 
 }  // namespace
 
-CellWriter::CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return)
+CellWriter::CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return,
+                       bool pc_colors)
     : caps_(capabilities),
       unicode_(unicode),
-      depth_(color_depth(capabilities)),
+      pc_colors_(pc_colors && color_depth(capabilities) != ColorDepth::None),
+      depth_(pc_colors_ ? ColorDepth::Sixteen : color_depth(capabilities)),
       motions_(cursor_motions(capabilities, line_feed_adds_return)),
       pen_strings_(pen_strings(capabilities)),
       // The last cell of the terminal scrolls it when written, unless the
       // terminal waits for the next character to wrap.
       last_cell_scrolls_(capabilities.am && !capabilities.xenl) {
+    if (pc_colors_) {
+        pen_strings_.foreground = RGB_FOREGROUND;
+        pen_strings_.background = RGB_BACKGROUND;
+    }
     if (!caps_.ich1.empty()) insert_one_ = without_padding(caps_.ich1);
     else insert_one_ = expand_terminal_string(caps_.ich.empty() ? nullptr : caps_.ich.c_str(), {1}).value_or("");
 }
@@ -172,7 +188,9 @@ bool CellWriter::joins_run(const Screen& screen, int row, int last, int column) 
 }
 
 int CellWriter::color_number(short terminal_color) const {
-    if (caps_.direct_color && terminal_color >= 8) return BRIGHT_RGB[terminal_color - 8];
+    if (pc_colors_) return int(VGA_PALETTE[dos_color_of(terminal_color)]);
+    // A direct-colour description takes only the first 8 by their number.
+    if (caps_.direct_color && terminal_color >= 8) return int(VGA_PALETTE[dos_color_of(terminal_color)]);
     return terminal_color;
 }
 

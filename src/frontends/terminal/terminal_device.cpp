@@ -39,7 +39,7 @@ constexpr int LAST_OUTPUT_MS = 50;
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() {
+TerminalDevice::TerminalDevice(bool base_colors) {
     std::setlocale(LC_ALL, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
@@ -60,7 +60,9 @@ TerminalDevice::TerminalDevice() {
 
     tty_modes_ = save_tty_modes(STDIN_FILENO);
     set_game_modes(STDIN_FILENO, tty_modes_);
-    writer_ = std::make_unique<CellWriter>(capabilities_, unicode, line_feed_adds_return(STDOUT_FILENO));
+    bool pc_colors =
+        !base_colors && takes_pc_colors(capabilities_, std::getenv("COLORTERM"), std::getenv("KROUPEL_NO_TRUECOLOR"));
+    writer_ = std::make_unique<CellWriter>(capabilities_, unicode, line_feed_adds_return(STDOUT_FILENO), pc_colors);
     output_ = std::make_unique<TerminalOutput>(STDOUT_FILENO);
     saved_stderr_ = silence_stderr();
 

@@ -27,8 +27,9 @@ namespace kroupel {
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal on standard input and output; prints one line
-    // and exits with code 1 when it cannot drive it.
-    TerminalDevice();
+    // and exits with code 1 when it cannot drive it. base_colors: the
+    // terminal's own 16 colours even where it takes the PC's by RGB value.
+    explicit TerminalDevice(bool base_colors = false);
     ~TerminalDevice() override;
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/board_glyphs.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/terminal_string.h"
 
 namespace kroupel {
@@ -28,8 +29,9 @@ Screen blank_screen(TextAttribute attribute = 0x07) {
 }
 
 // What the writer sends to draw `wanted` on a cleared 80x25 terminal.
-std::string first_drawing(const TerminalCapabilities& caps, bool unicode, const Screen& wanted) {
-    CellWriter writer(caps, unicode, true);
+std::string first_drawing(const TerminalCapabilities& caps, bool unicode, const Screen& wanted,
+                          bool pc_colors = false) {
+    CellWriter writer(caps, unicode, true, pc_colors);
     writer.set_terminal_size(25, 80);
     std::string out;
     writer.clear(out);
@@ -144,6 +146,74 @@ TEST(CellWriter, BlinkEndsWithTheLastGlyphOfABlinkingText) {
     }
 }
 
+std::string rgb(bool foreground, std::uint32_t color) {
+    return std::string(foreground ? "\x1b[38;2;" : "\x1b[48;2;") + std::to_string(color >> 16) + ";" +
+           std::to_string((color >> 8) & 0xFF) + ";" + std::to_string(color & 0xFF) + "m";
+}
+
+// Where the terminal takes 24-bit colour, every one of the PC's colours,
+// foreground and background, goes out as the VGA's own RGB value, black
+// too; the terminal's palette is never asked.
+TEST(CellWriter, ThePcsOwnColoursByTheirRgbValues) {
+    for (const std::string term : {"xterm-256color", "xterm", "xterm-direct", "putty", "linux"}) {
+        TerminalCapabilities caps = load(term);
+        for (int background = 0; background < 8; ++background) {
+            for (int foreground = 0; foreground < 16; ++foreground) {
+                if (foreground == background) continue;  // drawn as a blank
+                auto attribute = static_cast<TextAttribute>(background << 4 | foreground);
+                std::string out = first_drawing(caps, true, one_cell(10, 5, 'A', attribute), true);
+                std::size_t glyph = out.find('A');
+                ASSERT_NE(glyph, std::string::npos);
+                std::string before = out.substr(0, glyph);
+                std::string name = term + " " + std::to_string(attribute);
+                EXPECT_NE(before.find(rgb(true, VGA_PALETTE[foreground])), std::string::npos)
+                    << name << ": " << testing::PrintToString(before.substr(before.rfind('H')));
+                EXPECT_NE(before.find(rgb(false, VGA_PALETTE[background])), std::string::npos) << name;
+                // Bright colours by value, never as bold.
+                EXPECT_EQ(before.find("\x1b[1m"), std::string::npos) << name;
+                for (int n = 0; n < 8; ++n)
+                    for (const char* form : {"\x1b[3", "\x1b[4", "\x1b[9", "\x1b[10", "\x1b[38;5;", "\x1b[48;5;"})
+                        EXPECT_EQ(before.find(form + std::to_string(n) + "m"), std::string::npos)
+                            << name << ": palette colour " << testing::PrintToString(form) << n;
+            }
+        }
+    }
+    // Without: the terminal's own palette.
+    TerminalCapabilities caps = load("xterm-256color");
+    std::string out = first_drawing(caps, true, one_cell(10, 5, 'A', 0x19));
+    EXPECT_NE(out.find("\x1b[94m\x1b[44mA"), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("38;2"), std::string::npos);
+}
+
+TEST(TerminalCapabilities, ThePcsColoursWhereTheTerminalTakes24BitColour) {
+    struct Case {
+        std::string term;
+        const char* colorterm;
+        const char* turned_off;
+        bool pc_colors;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "truecolor", nullptr, true},
+        {"xterm-256color", "24bit", nullptr, true},
+        {"xterm", "truecolor", nullptr, true},
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "", nullptr, false},
+        {"xterm-256color", "yes", nullptr, false},
+        {"xterm-256color", "TRUECOLOR ", nullptr, false},
+        {"xterm-direct", nullptr, nullptr, true},
+        {"tmux-direct", nullptr, nullptr, true},
+        {"xterm-direct", "truecolor", "1", false},
+        {"xterm-256color", "truecolor", "yes", false},
+        {"xterm-256color", "truecolor", "", true},  // set but empty: not turned off
+        {"vt100", "truecolor", nullptr, false},     // a type without colours
+    };
+    for (const Case& c : cases) {
+        TerminalCapabilities caps = load(c.term);
+        EXPECT_EQ(takes_pc_colors(caps, c.colorterm, c.turned_off), c.pc_colors)
+            << c.term << " " << (c.colorterm ? c.colorterm : "(unset)") << " " << (c.turned_off ? c.turned_off : "(unset)");
+    }
+}
+
 TEST(CellWriter, ClearingMakesTheWholeTerminalTheScrollRegion) {
     struct Case {
         std::string term;
@@ -254,6 +324,7 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         std::string term;
         bool unicode;
         std::size_t largest = 20;
+        bool pc_colors = false;
     };
     const Case cases[] = {
         {"xterm-256color", true}, {"xterm", true}, {"xterm-256color", false}, {"xterm", false},
@@ -262,10 +333,12 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         // Its single steps take 3 bytes each: the first step up after a
         // left-moving tail's step takes 23.
         {"ansi", true, 23},
+        // The PC's own colours by RGB value.
+        {"xterm-256color", true, 20, true}, {"xterm", false, 20, true}, {"xterm-direct", true, 20, true},
     };
     for (const Case& c : cases) {
         TerminalCapabilities caps = load(c.term);
-        CellWriter writer(caps, c.unicode, true);
+        CellWriter writer(caps, c.unicode, true, c.pc_colors);
         writer.set_terminal_size(25, 80);
         std::string out;
         writer.clear(out);
@@ -283,8 +356,8 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         std::vector<std::size_t> sorted = bytes;
         std::sort(sorted.begin(), sorted.end());
         std::size_t median = sorted[sorted.size() / 2];
-        EXPECT_LE(sorted.back(), c.largest) << c.term << (c.unicode ? " UTF-8" : " C");
-        EXPECT_LE(median, 12u) << c.term << (c.unicode ? " UTF-8" : " C");
+        EXPECT_LE(sorted.back(), c.largest) << c.term << (c.unicode ? " UTF-8" : " C") << (c.pc_colors ? " RGB" : "");
+        EXPECT_LE(median, 12u) << c.term << (c.unicode ? " UTF-8" : " C") << (c.pc_colors ? " RGB" : "");
     }
 }
 

@@ -91,6 +91,8 @@ TEST(KroupelBinary, CommandLine) {
         {{"--window", "--help"}, "exit 0", "usage: kroupel [--window", ""},
         {{"--window", "--bogus"}, "exit 2", "", "unknown argument '--bogus'"},
         {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
+        {{"--help"}, "exit 0", "  --no-truecolor ", ""},
+        {{"--help"}, "exit 0", "KROUPEL_NO_TRUECOLOR=1", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
         {{"play"}, "exit 2", "", "usage: kroupel"},

@@ -166,7 +166,8 @@ public:
         run("LC_ALL=C.UTF-8 tmux -S " + socket_ +
             " -f /dev/null new-session -d -x 80 -y 25 'env PS1=$ bash --norc --noprofile -i' 2>&1");
         tmux("set-option -g status off");
-        std::string command = "env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
+        // The colours the terminal type has, whatever the tests' own terminal takes.
+        std::string command = "env -u COLORTERM -u KROUPEL_NO_TRUECOLOR -u KITTY_WINDOW_ID TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
                               " SDL_AUDIODRIVER=dummy " + KROUPEL_SCREEN_PROBE + " " + expected_;
         tmux("send-keys -l " + single_quoted(command));
         key("Enter");

@@ -715,3 +715,48 @@ TEST(TerminalDevice, AfterCtrlZAndFgTheProgramIsIdleAgain) {
 
 }  // namespace
 }  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+// The PC's own colours where the terminal takes 24-bit colour, the
+// terminal's palette elsewhere or when the player turns them off.
+TEST(TerminalDevice, ThePcsColoursWhereTheTerminalTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        std::string term;
+        std::vector<std::string> environment;
+        bool rgb;
+    };
+    const std::vector<std::string> probe = {KROUPEL_PROBE, "3"};
+    const Case cases[] = {
+        {"COLORTERM=truecolor", probe, "xterm-256color", {"COLORTERM=truecolor"}, true},
+        {"COLORTERM=24bit", probe, "xterm", {"COLORTERM=24bit"}, true},
+        {"a direct-colour type", probe, "xterm-direct", {}, true},
+        {"neither", probe, "xterm-256color", {}, false},
+        {"turned off by the environment", probe, "xterm-256color", {"COLORTERM=truecolor", "KROUPEL_NO_TRUECOLOR=1"}, false},
+        {"the game", {KROUPEL_BINARY, "--no-save"}, "xterm-256color", {"COLORTERM=truecolor"}, true},
+        {"turned off by the option", {KROUPEL_BINARY, "--no-save", "--no-truecolor"}, "xterm-256color",
+         {"COLORTERM=truecolor"}, false},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.term = c.term;
+        options.environment = c.environment;
+        options.environment.push_back("SDL_AUDIODRIVER=dummy");
+        PtyChild child(c.argv, options);
+        // The probe's screen is yellow on blue, the game's title white on black.
+        const bool game = c.argv[0] == KROUPEL_BINARY;
+        const std::string background = game ? "\x1b[48;2;0;0;0m" : "\x1b[48;2;0;0;170m";
+        const std::string palette = game ? "\x1b[40m" : "\x1b[44m";
+        ASSERT_TRUE(child.wait_for_output(c.rgb ? background : palette, 0, 3000))
+            << c.name << ": " << ::testing::PrintToString(child.output().substr(0, 200));
+        EXPECT_EQ(child.output().find(c.rgb ? palette : "38;2;"), std::string::npos) << c.name;
+        kill(child.program_pid(), SIGTERM);
+        EXPECT_TRUE(child.wait_exit(2000)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
