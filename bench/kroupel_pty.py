@@ -18,7 +18,9 @@ import termios
 import time
 
 TITLE_FIRST = "MELDANIX uvádí hru:".encode()
-TITLE_PROMPT = "Stiskni libovolnou klávesu".encode()
+# A word of the title's blinking prompt: its spaces go out without blink,
+# so the words come apart in the bytes.
+TITLE_PROMPT = b"libovolnou"
 MENU_BAR_END = b"KONEC"
 MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
 

@@ -165,7 +165,7 @@ TEST(KroupelBinary, RefusesTerminalTypesItCannotDrawOnAndLeavesTheTerminalAsItWa
 
 TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     testing::PtyChild child({KROUPEL_BINARY});
-    ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou kl", 0, 5000));
+    ASSERT_TRUE(child.wait_for_output("libovolnou", 0, 5000));
     // A key during the title's slide is flushed: press until the menu shows.
     bool menu = false;
     for (int tries = 0; tries < 10 && !menu; ++tries) {
@@ -312,7 +312,8 @@ TEST(KroupelBinary, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDis
     {
         testing::PtyChild child({KROUPEL_BINARY}, options);
         // The slide, and the tune into its fifth note; a key ends it after that.
-        ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou klávesu", 0, 8000));
+        // The prompt's spaces do not blink: its words come apart in the bytes.
+        ASSERT_TRUE(child.wait_for_output("libovolnou", 0, 8000));
         ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 8000));
         std::size_t mark = child.mark();
         child.send(" ");

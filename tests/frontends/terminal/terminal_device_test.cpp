@@ -760,3 +760,63 @@ TEST(TerminalDevice, ThePcsColoursWhereTheTerminalTakesThem) {
 
 }  // namespace
 }  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+std::size_t count_of(const std::string& text, const std::string& part, std::size_t from = 0) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part, from); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A terminal that cannot blink (no blink in its description) or ignores it
+// (kitty): the device blinks the text itself at the VGA's rate, 16 frames
+// of 70 shown and 16 hidden; with no blinking text on the screen nothing
+// is drawn and nothing wakes. A terminal that blinks is told to, once.
+TEST(TerminalDevice, BlinksTheTextItselfWhereTheTerminalCannot) {
+    struct Case {
+        const char* name;
+        std::string term;
+        std::vector<std::string> environment;
+        bool device_blinks;
+    };
+    const Case cases[] = {
+        {"kitty's type", "kitty", {}, true},
+        {"inside kitty", "xterm-256color", {"KITTY_WINDOW_ID=1"}, true},
+        {"xterm", "xterm-256color", {}, false},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.term = c.term;
+        options.environment = c.environment;
+        Probe probe(options);
+        probe.expect_ready();
+        std::size_t mark = probe.child.mark();
+        probe.child.send("\x0c");  // Ctrl-L: BLINK
+        ASSERT_EQ(probe.keys(1), std::vector<int>{12}) << c.name;
+        probe.child.pass_time(1200);  // two and a half cycles of 457 ms
+        std::size_t drawn = count_of(probe.child.output(), "BLINK", mark);
+        if (c.device_blinks) {
+            EXPECT_GE(drawn, 2u) << c.name;
+            EXPECT_LE(drawn, 4u) << c.name << ": faster than the VGA";
+            EXPECT_EQ(probe.child.output().find("\x1b[5m", mark), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(drawn, 1u) << c.name;
+            EXPECT_NE(probe.child.output().find("\x1b[5m", mark), std::string::npos) << c.name;
+        }
+        probe.child.send("\x0b");  // Ctrl-K: gone
+        ASSERT_EQ(probe.keys(1), std::vector<int>{11}) << c.name;
+        probe.child.pass_time(100);
+        mark = probe.child.mark();
+        long before = cpu_ticks(probe.child.program_pid());
+        probe.child.pass_time(700);
+        EXPECT_EQ(probe.child.mark(), mark) << c.name << ": drawn with nothing blinking";
+        EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 2) << c.name;
+        probe.child.send("\x18");
+        EXPECT_TRUE(probe.child.wait_exit(1000)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
