@@ -22,6 +22,8 @@ struct LaunchOptions {
     bool no_save = false;
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.
     bool crt_aspect = false;
+    // --no-truecolor (the terminal): its own 16 colours, not the PC's by RGB.
+    bool base_colors = false;
 };
 
 }  // namespace kroupel

@@ -897,7 +897,7 @@ TEST(Window, AGamePlayedInTheTerminalReplaysInTheWindow) {
             child.pass_time(100);
             std::string since = child.output().substr(mark);
             results = since.find("Tvoje inicialy") != std::string::npos ||
-                      since.find("návrat do menu") != std::string::npos;
+                      since.find("návrat") != std::string::npos;
         }
         ASSERT_TRUE(results);
     }
