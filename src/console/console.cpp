@@ -94,6 +94,12 @@ void Console::pump_keys() {
     keys_.take(arrived_);
 }
 
+void Console::reads_keys(const KeysRead& keys) {
+    if (keys == keys_read_) return;
+    keys_read_ = keys;
+    device_.keys_read(keys);
+}
+
 bool Console::key_pending() {
     present();
     pump_keys();

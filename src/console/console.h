@@ -40,6 +40,10 @@ public:
     // Keyboard.
     bool key_pending();
     std::uint8_t read_key();
+    // What the screen reads from here on (keys_read.h), told to the device
+    // when it changes.
+    void reads_keys(const KeysRead& keys);
+    const KeysRead& keys_read() const { return keys_read_; }
 
     // Speaker and clock.
     void tone_start(unsigned hz);
@@ -83,6 +87,7 @@ private:
     std::int64_t blocked_since_delay_us_ = 0;
     int empty_polls_ = 0;
     bool screen_changed_ = true;
+    KeysRead keys_read_;
 };
 
 }  // namespace kroupel

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 
+#include "keys_read.h"
 #include "screen.h"
 
 namespace kroupel {
@@ -50,6 +51,9 @@ public:
     virtual LocalTime local_time() = 0;
     // Ends the program with the exit code.
     [[noreturn]] virtual void end_program(int code) = 0;
+    // The keys the screen now reads (the console tells each change); a
+    // device that offers no keys of its own lets it pass.
+    virtual void keys_read(const KeysRead& keys) { (void)keys; }
 };
 
 }  // namespace kroupel

@@ -17,6 +17,9 @@ struct LaunchOptions {
     bool no_save = false;
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.
     bool crt_aspect = false;
+    // --sharp-bilinear (the window): fill the window where a whole multiple
+    // leaves much of it black, smoothing down from the multiple above.
+    bool sharp_bilinear = false;
 };
 
 }  // namespace kroupel

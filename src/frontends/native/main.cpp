@@ -39,6 +39,9 @@ constexpr const char* HELP_HEAD =
 constexpr const char* HELP_OPTIONS =
     "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
     "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
+    "  --sharp-bilinear  in the window: where the largest whole multiple leaves\n"
+    "             more than a quarter of it black, draw the next multiple up and\n"
+    "             smooth it down to fill (pixel edges blur by one screen pixel)\n"
     "  --no-save  keep nothing: read and write no files, start with an empty\n"
     "             table of the best players, as the original did; otherwise\n"
     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -52,7 +55,7 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) text += std::string(" [") + front_end.option + "]";
     }
-    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+    return text + " [--aspect=4:3] [--sharp-bilinear]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
            " [--no-save]\n       kroupel --help | --version\n";
 }
 
@@ -99,6 +102,10 @@ int main(int argc, char** argv) {
         // --aspect=4:3: the window fills the screen at a CRT's shape.
         if (std::strcmp(argument, "--aspect=4:3") == 0) {
             options.crt_aspect = true;
+            continue;
+        }
+        if (std::strcmp(argument, "--sharp-bilinear") == 0) {
+            options.sharp_bilinear = true;
             continue;
         }
         if (std::strcmp(argument, "--no-save") == 0) {
