@@ -68,6 +68,8 @@ public:
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
     [[noreturn]] void end_program(int code) override;
+    // A pad answers the quit box by what the screen reads.
+    void keys_read(const KeysRead& keys) override { keys_read_ = keys; }
 
 private:
     struct WindowSize {
@@ -131,6 +133,7 @@ private:
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
+    KeysRead keys_read_;
     int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in
 };
 
