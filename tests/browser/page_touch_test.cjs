@@ -10,7 +10,7 @@
 
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
 const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, findHead, menuShown, boardShown,
-        titlePromptShown } = require("./page_screen.cjs");
+        titlePromptShown, startLineShown } = require("./page_screen.cjs");
 const { pathToFood } = require("./food_route.cjs");
 
 const quitBoxShown = s => textAt(s, 30, 22, 13) === "Jsi si jist ?";
@@ -92,7 +92,7 @@ async function phone(browser, url) {
   failOnPageErrors(page, ["error", "warning"]);
   const cdp = await context.newCDPSession(page);
   await page.goto(url);
-  await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
+  await waitForScreen(page, "the start line", startLineShown("cs"));
   check(!(await shown(page, "#touch-keys")), "the on-screen keys show before a touch");
 
   // The tap starts the page and lets it sound, and is not the program's.
@@ -227,7 +227,7 @@ async function gamepad(browser, url) {
   const page = await context.newPage();
   failOnPageErrors(page, ["error", "warning"]);
   await page.goto(url);
-  await waitForScreen(page, "the start line", s => rowText(s, 13).trim() === "Press any key to start");
+  await waitForScreen(page, "the start line", startLineShown("cs"));
   // A click starts the page as a tap does, and shows no touch controls.
   const canvas = await pictureBox(page);
   await page.mouse.click(canvas.x + canvas.width / 2, canvas.y + canvas.height / 2);
