@@ -128,6 +128,17 @@ async function phone(browser, url) {
   const keys = await page.locator("#touch-keys").boundingBox();
   const picture = await pictureBox(page);
   check(picture.y + picture.height <= keys.y, `the picture (to ${picture.y + picture.height}) runs under the keys (from ${keys.y})`);
+  // The page zooms with two fingers, but on the picture, where they steer.
+  const gestures = await page.evaluate(() => {
+    const picture = document.getElementById("shown").getBoundingClientRect();
+    const at = (x, y) => getComputedStyle(document.elementFromPoint(x, y)).touchAction;
+    return { viewport: document.querySelector("meta[name=viewport]").content,
+             onPicture: at(picture.x + picture.width / 2, picture.y + picture.height / 2),
+             abovePicture: at(innerWidth / 2, 140) };
+  });
+  check(!/user-scalable\s*=\s*(no|0)|maximum-scale/.test(gestures.viewport), `the viewport: ${gestures.viewport}`);
+  check(gestures.onPicture === "none" && gestures.abovePicture !== "none",
+        `touch-action on the picture ${gestures.onPicture}, above it ${gestures.abovePicture}`);
   // Upright, 1170 device pixels wide: 1x would leave 38 % unused, so the
   // picture fills the width from 2x.
   await checkFilled(page, "upright", 2);
