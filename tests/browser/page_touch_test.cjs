@@ -279,6 +279,34 @@ async function phone(browser, url) {
   check(await offeredKeys(page) === "A N", `the Czech quit box offers ${await offeredKeys(page)}`);
   await tapKey(page, "N");
   await waitForScreen(page, "the menu after N", menuShown);
+
+  // A second game, its initials dropped by the ESC beside the field: the
+  // table keeps the result without a name, and the field lets the focus go.
+  await tapKey(page, "Enter");
+  screen = await waitForScreen(page, "the second board", boardShown);
+  const again = pathToFood(screen);
+  if (!again) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
+  await swipe(cdp, page, again.first);
+  await waitForScreen(page, "the head at the turn",
+                      s => charAt(s, again.turn.column, again.turn.row) === "#".charCodeAt(0), 30000);
+  await swipe(cdp, page, again.second);
+  await waitForScreen(page, "the second initials prompt", s => textAt(s, 22, 13, 16) === "Tvoje inicialy ?", 60000);
+  await page.waitForFunction(() => document.activeElement && document.activeElement.id === "typed-text");
+  await page.keyboard.type("QQ");
+  await waitForScreen(page, "QQ typed", s => textAt(s, 39, 13, 2) === "QQ");
+  const escKey = await page.locator('#text-entry button[data-key="Escape"]').boundingBox();
+  await page.touchscreen.tap(escKey.x + escKey.width / 2, escKey.y + escKey.height / 2);
+  screen = await waitForScreen(page, "the table after ESC", s => textAt(s, 26, 24, 33) === "Stiskni cokoli pro návrat do menu");
+  const rows = Array.from({ length: 25 }, (_, i) => rowText(screen, i + 1)).join("\n");
+  const unnamed = rows.match(/\? {12}\? (\d{4}) \?/);
+  check(!rows.includes("QQ") && unnamed && unnamed[1] !== "0000",
+        `after ESC the table holds the result without the initials:\n${rows}`);
+  check(!(await shown(page, "#text-entry")), "the text field stays after ESC");
+  check((await page.evaluate(() => document.activeElement && document.activeElement.id)) !== "typed-text",
+        "the field keeps the focus after ESC");
+  await tapPicture(page);
+  await waitForScreen(page, "the menu after the second game", menuShown);
+  await page.waitForTimeout(200);
   await tapKey(page, "ArrowLeft");
   await tapKey(page, "Enter");
   await waitForScreen(page, "the quit box again", quitBoxShown);
