@@ -55,7 +55,9 @@ TEST(ScreenReading, ToldAtOnceWhileWaitingAtMostOnceASecondElse) {
         if (s.row2) write(screen, 60, 2, s.row2);
         std::optional<std::string> told = reading.follow(screen, s.keys, s.waiting, s.at_ms * 1000);
         EXPECT_EQ(told.has_value(), s.told);
-        if (told) EXPECT_EQ(*told, screen_rows_text(screen, s.keys.reads(KeysRead::PLAYING)));
+        if (told) {
+            EXPECT_EQ(*told, screen_rows_text(screen, s.keys.reads(KeysRead::PLAYING)));
+        }
     }
 }
 

@@ -555,7 +555,9 @@ TEST(Window, SharpBilinearFillsASmallWindowAndKeepsAWholeMultipleThatFillsWell) 
         EXPECT_EQ(image.width, c.width);
         EXPECT_EQ(image.height, c.height);
         EXPECT_TRUE(filled);
-        if (!c.smoothed) EXPECT_EQ(cells_right(image, menu), SCREEN_COLUMNS * SCREEN_ROWS);
+        if (!c.smoothed) {
+            EXPECT_EQ(cells_right(image, menu), SCREEN_COLUMNS * SCREEN_ROWS);
+        }
     }
 }
 
