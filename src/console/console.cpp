@@ -91,6 +91,7 @@ void Console::present() {
 
 void Console::pump_keys() {
     device_.pump_keys(arrived_);
+    if (key_tap_) key_tap_->pump(key_calls_, device_.now_us(), arrived_, keys_);
     keys_.take(arrived_);
 }
 
@@ -100,7 +101,13 @@ void Console::reads_keys(const KeysRead& keys) {
     device_.keys_read(keys);
 }
 
+void Console::set_key_tap(KeyTap* tap) {
+    key_tap_ = tap;
+    key_calls_ = 0;
+}
+
 bool Console::key_pending() {
+    ++key_calls_;
     present();
     pump_keys();
     if (!keys_.empty()) return true;
@@ -112,6 +119,7 @@ bool Console::key_pending() {
 }
 
 std::uint8_t Console::read_key() {
+    ++key_calls_;
     note_activity();
     for (;;) {
         present();
@@ -172,6 +180,8 @@ void Console::get_time(int& hour, int& minute, int& second, int& hundredths) {
     second = t.second;
     hundredths = t.hundredths;
 }
+
+LocalTime Console::date_and_time() { return device_.local_time(); }
 
 std::uint16_t Console::random_below(std::uint16_t n) {
     random_seed_ = random_seed_ * 134775813u + 1u;

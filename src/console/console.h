@@ -8,6 +8,7 @@
 
 #include "device.h"
 #include "key_buffer.h"
+#include "key_tap.h"
 #include "screen.h"
 #include "short_string.h"
 #include "text_attribute.h"
@@ -44,6 +45,13 @@ public:
     // when it changes.
     void reads_keys(const KeysRead& keys);
     const KeysRead& keys_read() const { return keys_read_; }
+    // A tap sees (or replaces) every key the buffer takes from now on, and
+    // the keyboard calls are counted from 0 again; nullptr takes it away.
+    void set_key_tap(KeyTap* tap);
+    // key_pending and read_key calls since the tap was set.
+    std::uint64_t key_calls() const { return key_calls_; }
+    KeyBufferState key_buffer_state() const { return keys_.state(); }
+    bool restore_key_buffer(const KeyBufferState& state) { return keys_.restore(state); }
 
     // Speaker and clock.
     void tone_start(unsigned hz);
@@ -51,11 +59,14 @@ public:
     void delay_ms(unsigned ms);
     void get_date(int& year, int& month, int& day, int& weekday);
     void get_time(int& hour, int& minute, int& second, int& hundredths);
+    // The date and the time of day read together, as one instant.
+    LocalTime date_and_time();
 
     // Random source: the same sequence in every run, from seed 0, unless
     // seeded from the clock at start-up.
     std::uint16_t random_below(std::uint16_t n);
     std::uint32_t random_seed() const { return random_seed_; }
+    void set_random_seed(std::uint32_t seed) { random_seed_ = seed; }
     void seed_random_from_clock();
 
     [[noreturn]] void exit_program(int code);
@@ -82,6 +93,8 @@ private:
     TextAttribute attribute_;
     KeyBuffer keys_;
     std::deque<ArrivedCode> arrived_;  // what the device delivers, before the buffer takes it
+    KeyTap* key_tap_ = nullptr;
+    std::uint64_t key_calls_ = 0;
     std::uint32_t random_seed_ = 0;
     std::int64_t last_delay_end_us_ = 0;
     std::int64_t blocked_since_delay_us_ = 0;

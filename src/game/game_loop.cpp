@@ -5,10 +5,13 @@
 #include "console/board_glyphs.h"
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
-#include "console/two_digits.h"
+#include "console/date_text.h"
+#include "game/game_record_text.h"
 #include "game/playfield.h"
+#include "game/recorded_game.h"
 #include "scores/high_score_ranking.h"
 #include "scores/results_screen.h"
+#include "store/kept_games.h"
 #include "texts/texts.h"
 
 namespace kroupel {
@@ -164,8 +167,8 @@ void one_pass(Console& console, const Settings& settings, Game& game, std::uint1
 
 }  // namespace
 
-void run_game(Console& console, RunState& state, std::uint16_t& score,
-              const PassObserver& after_pass) {
+GameEnding run_game(Console& console, RunState& state, std::uint16_t& score,
+                    const PassObserver& after_pass) {
     score = 0;
     Game game;
     add_head_segment(game.body, game.head_x, game.head_y);
@@ -190,14 +193,27 @@ void run_game(Console& console, RunState& state, std::uint16_t& score,
             console.delay_ms(SILENT_DEATH_PAUSE_MS);
     }
     state.from_game = true;
-    int hour = 0, minute = 0, second = 0, hundredths = 0;
-    console.get_time(hour, minute, second, hundredths);
-    state.end_time = two_digits(hour) + ":" + two_digits(minute) + ":" + two_digits(second);
+    // The date and the time of the end from one reading: a game that ends
+    // just before midnight is not given the next day.
+    LocalTime end = console.date_and_time();
+    state.end_time = time_as_text(end);
+    state.end_date = date_as_text(end);
     release_body(game.body);
+    if (game.board_full) return GameEnding::field_eaten;
+    if (game.esc_pressed) return GameEnding::esc;
+    if (game.cell == WALL_GLYPH) return GameEnding::wall;
+    if (game.cell == POISON_GLYPH) return GameEnding::poison;
+    return GameEnding::body;
 }
 
 void play_game(Console& console, RunState& state, std::uint16_t& score) {
-    run_game(console, state, score, {});
+    if (!state.daily_day.empty()) console.set_random_seed(daily_seed(state.daily_day));
+    GameRecord record = record_fields(state);
+    GameRecorder recorder(console, record);
+    GameEnding ending = run_game(console, state, score, {});
+    if (recorder.finish(ending, score)) state.last_game = replay_text(record);
+    else state.last_game.clear();
+    keep_last_game(state);
     results_screen(console, state, true, score);
 }
 

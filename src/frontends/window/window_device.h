@@ -67,9 +67,14 @@ public:
     void tone_start(unsigned hz, std::int64_t at_us) override;
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
+    void set_title(std::string_view title) override;
     [[noreturn]] void end_program(int code) override;
     // A pad answers the quit box by what the screen reads.
     void keys_read(const KeysRead& keys) override { keys_read_ = keys; }
+
+    // A notice of what could not be kept stays in the title after the
+    // game's name from now on, the later ones after the earlier.
+    void show_notice_in_title(const std::string& notice);
 
 private:
     struct WindowSize {
@@ -105,6 +110,7 @@ private:
     void draw(const Screen& screen);
     void save_screenshot();
     void tell_in_title(const std::string& message);
+    std::string plain_title() const;
     void close_window();
     // The game controllers' keys: their events, and the repeats that are due.
     bool take_pad_event(const SDL_Event& event);
@@ -130,7 +136,9 @@ private:
     WindowSize windowed_size_{PICTURE_WIDTH, PICTURE_HEIGHT};      // the last size as a window
     std::function<void(const WindowPlace&)> keep_place_;
     std::int64_t opened_at_us_ = 0;            // machine's clock
+    std::string title_ = "Kroupel TOBLI";
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
+    std::string title_notice_;                 // what could not be kept, after the name
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
     KeysRead keys_read_;
