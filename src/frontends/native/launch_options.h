@@ -24,6 +24,9 @@ struct LaunchOptions {
     bool crt_aspect = false;
     // --no-truecolor (the terminal): its own 16 colours, not the PC's by RGB.
     bool base_colors = false;
+    // --sharp-bilinear (the window): fill the window where a whole multiple
+    // leaves much of it black, smoothing down from the multiple above.
+    bool sharp_bilinear = false;
 };
 
 }  // namespace kroupel

@@ -43,6 +43,9 @@ constexpr const char* HELP_OPTIONS =
     "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
     "  --no-truecolor  in the terminal: its own palette for the 16 colours, even\n"
     "             where it takes the PC's own by 24-bit colour (see below)\n"
+    "  --sharp-bilinear  in the window: where the largest whole multiple leaves\n"
+    "             more than a quarter of it black, draw the next multiple up and\n"
+    "             smooth it down to fill (pixel edges blur by one screen pixel)\n"
     "  --no-save  keep nothing: read and write no files, start with an empty\n"
     "             table of the best players, as the original did; otherwise\n"
     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -57,9 +60,9 @@ std::string usage() {
         if (front_end.option) front_ends += std::string(" [") + front_end.option + "]";
     }
     return "usage: kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
-           "\n               [--no-save]\n"
-           "       kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor] [--no-save]\n"
-           "               --replay FILE|last|best:N\n"
+           "\n               [--sharp-bilinear] [--no-save]\n"
+           "       kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor] [--sharp-bilinear]\n"
+           "               [--no-save] --replay FILE|last|best:N\n"
            "       kroupel [--no-save] --verify FILE|last|best:N\n"
            "       kroupel --help | --version\n";
 }
@@ -129,6 +132,10 @@ int main(int argc, char** argv) {
             continue;
         }
         if (read_terminal_option(argument, options)) continue;
+        if (std::strcmp(argument, "--sharp-bilinear") == 0) {
+            options.sharp_bilinear = true;
+            continue;
+        }
         if (std::strcmp(argument, "--no-save") == 0) {
             options.no_save = true;
             continue;

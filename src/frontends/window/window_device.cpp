@@ -358,8 +358,10 @@ void WindowDevice::take_pad_repeats() {
 }
 
 void WindowDevice::append_pad_keys(const std::vector<InputKey>& keys) {
-    for (const InputKey& key : keys)
+    for (const InputKey& pad_key : keys) {
+        const InputKey key = answering_key(pad_key, keys_read_);
         for (int i = 0; i < key.count; ++i) keys_.push_back(ArrivedCode{key.codes[i], key.repeat});
+    }
 }
 
 void WindowDevice::save_screenshot() {
