@@ -1,5 +1,7 @@
 #include "startup/command_line.h"
 
+#include "console/quoted_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -79,7 +81,24 @@ constexpr OptionRow COMMON_ROWS[] = {
          options.crt_aspect = true;
          return true;
      }},
-    {"--no-save", "\n               [--no-save]",
+    {"--no-truecolor", " [--no-truecolor]",
+     "  --no-truecolor  in the terminal: its own palette for the 16 colours, even\n"
+     "             where it takes the PC's own by 24-bit colour (see below)\n",
+     1, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.base_colors = true;
+         return true;
+     }},
+    {"--sharp-bilinear", "\n               [--sharp-bilinear]",
+     "  --sharp-bilinear  in the window: where the largest whole multiple leaves\n"
+     "             more than a quarter of it black, draw the next multiple up and\n"
+     "             smooth it down to fill (pixel edges blur by one screen pixel)\n",
+     4, nullptr,
+     [](std::string_view, LaunchOptions& options) {
+         options.sharp_bilinear = true;
+         return true;
+     }},
+    {"--no-save", " [--no-save]",
      "  --no-save  keep nothing: read and write no files, start with an empty\n"
      "             table of the best players, as the original did; otherwise\n"
      "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -115,7 +134,8 @@ std::string usage(const std::vector<const OptionRow*>& rows) {
     for (const OptionRow* row : rows) {
         if (row->usage && row->usage_place == 0) front_ends += row->usage;
     }
-    return text + "\n       kroupel" + front_ends + " [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n" +
+    return text + "\n       kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor] [--sharp-bilinear]\n" +
+           "               [--no-save] --replay FILE|last|best:N\n" +
            "       kroupel [--no-save] --verify FILE|last|best:N\n" + "       kroupel --help | --version\n";
 }
 
@@ -173,19 +193,21 @@ CommandLine read_command_line(std::span<const char* const> arguments,
                 break;
             }
         }
-        if (!found) return error(rows, "unknown argument '" + std::string(argument) + "'");
+        if (!found) return error(rows, "unknown argument '" + quoted_for_terminal(argument) + "'");
         std::string shown(argument);
         if (found->values && !has_value) {
             // The Unix way too: the value as the next argument.
             if (i + 1 == arguments.size())
                 return error(rows, found->missing ? found->missing
-                                                  : "'" + shown + "' needs a value: " + found->values);
+                                                  : "'" + quoted_for_terminal(shown) + "' needs a value: " +
+                                                        found->values);
             value = arguments[++i];
             shown += " " + std::string(value);
         }
         if (!found->take(value, line.options)) {
             if (found->missing && value.empty()) return error(rows, found->missing);
-            return error(rows, "'" + shown + "': " + (found->values ? found->values : "not taken"));
+            return error(rows, "'" + quoted_for_terminal(shown) + "': " +
+                                   (found->values ? found->values : "not taken"));
         }
     }
     if (line.options.daily_fields && line.options.random_fields) {

@@ -29,9 +29,10 @@ CommandLine read(std::vector<const char*> arguments) {
 }
 
 constexpr const char* USAGE =
-    "usage: kroupel [--window] [--aspect=4:3] [--lang=cs|en] [--random|--daily]\n"
-    "               [--no-save]\n"
-    "       kroupel [--window] [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n"
+    "usage: kroupel [--window] [--aspect=4:3] [--no-truecolor] [--lang=cs|en] [--random|--daily]\n"
+    "               [--sharp-bilinear] [--no-save]\n"
+    "       kroupel [--window] [--aspect=4:3] [--no-truecolor] [--sharp-bilinear]\n"
+    "               [--no-save] --replay FILE|last|best:N\n"
     "       kroupel [--no-save] --verify FILE|last|best:N\n"
     "       kroupel --help | --version\n";
 
@@ -121,7 +122,8 @@ TEST(CommandLine, HelpAndVersionAnswerAtOnce) {
     std::size_t at = 0;
     for (const char* line : {"Kroupel TOBLI, a text-mode", "  --window   in a window\n", "  --lang=cs  ",
                              "  --lang=en  ", "  --random   ", "  --daily    ", "  --replay FILE",
-                             "  --verify FILE", "  --aspect=4:3  ", "  --no-save  ",
+                             "  --verify FILE", "  --aspect=4:3  ", "  --no-truecolor  ",
+                             "  --sharp-bilinear  ", "  --no-save  ",
                              "  --help     show this text\n", "  --version  show the version\n", "\nTAIL\n"}) {
         std::size_t found = help.find(line, at);
         ASSERT_NE(found, std::string::npos) << line;

@@ -48,7 +48,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* kroupel_place_picture(int wi
                                                                           int crt_shape) {
     kroupel::PictureFit fit = kroupel::fit_picture(
         width, height, std::nullopt,
-        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquarePixels);
+        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquareFilling);
     placement[0] = fit.rect.x;
     placement[1] = fit.rect.y;
     placement[2] = fit.rect.width;
@@ -91,7 +91,6 @@ int main() {
     device.watch_sight();
     const kroupel::PageAddress address = read_address();
     device.show_notice(address.notice);
-    device.wait_for_start();
     kroupel::refuse_daily_and_random(address.options);
     kroupel::play_replay_from_address(device);
     static kroupel::PageStore store;
@@ -100,5 +99,8 @@ int main() {
     run.state.games = &games;
     // What could not be kept, below the picture in the game's language.
     kroupel::tell_on_page(store, &run.state.settings.language);
+    // The start line in the game's language.
+    device.set_language(run.state.settings.language);
+    device.wait_for_start();
     kroupel::play_run(run, device);
 }
