@@ -80,6 +80,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kroupel_sight(int sight) {
     return page_device && page_device->sight_changed(static_cast<kroupel::PageSight>(sight)) ? 1 : 0;
 }
 
+// The page holds the program's time still while a question of its own
+// blocks its thread (1), and lets it go on after (0); the answer is whether
+// it stands still now.
+extern "C" EMSCRIPTEN_KEEPALIVE int kroupel_hold_still(int on) {
+    if (on)
+        run.clock.stand_still();
+    else
+        run.clock.go_on();
+    return run.clock.standing_still() ? 1 : 0;
+}
+
 // The program's clock, for the page's own timers and its gamepads.
 extern "C" EMSCRIPTEN_KEEPALIVE double kroupel_program_now_ms() {
     return double(run.clock.now_us()) / 1000.0;
