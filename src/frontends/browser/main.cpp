@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
 #include "frontends/browser/page_replay.h"
-#include "frontends/page_store/page_game_keeper.h"
 #include "frontends/page_store/page_store.h"
 #include "frontends/picture/picture_fit.h"
 #include "startup/page_address.h"
@@ -105,9 +104,8 @@ int main() {
     kroupel::refuse_daily_and_random(address.options);
     kroupel::play_replay_from_address(device);
     static kroupel::PageStore store;
-    static kroupel::PageGameKeeper games;
     kroupel::prepare_run(run, address.options, &store);
-    run.state.games = &games;
+    run.state.games = &store;
     // What could not be kept, below the picture in the game's language.
     kroupel::tell_on_page(store, &run.state.settings.language);
     // The start line in the game's language.

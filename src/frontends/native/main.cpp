@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/modules/module_file.h"
 #include "frontends/native/replay_options.h"
@@ -92,10 +91,9 @@ int main(int argc, char** argv) {
     // Static, both: told at exit what could not be kept, the program ending
     // through exit() once the device has given the terminal back.
     static kroupel::FileStore store;
-    static kroupel::FileGameKeeper games;
     static kroupel::Run run;
     kroupel::prepare_run(run, line.options, &store);
-    if (!line.options.no_save) run.state.games = &games;
+    if (!line.options.no_save) run.state.games = &store.games();
     if (!line.options.replay.empty()) {
         run.replay = kroupel::checked_record(run.state, line.options.replay, stderr);
         if (!run.replay) return 1;
