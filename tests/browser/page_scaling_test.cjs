@@ -12,18 +12,24 @@ const { check, runPageTest } = require("./page_session.cjs");
 const { waitForScreen, menuShown, titlePromptShown } = require("./page_screen.cjs");
 const { decodePng } = require("./png_pixels.cjs");
 
-// Viewports in CSS pixels at a device pixel ratio, and where the picture
-// must go in device pixels: [x, y, width, height]; scale 0 where it is
-// smoothed to fit.
-const CASES = [
-  { name: "a desktop at 1920x1080", viewport: [1920, 1080], ratio: 1, scale: 2, rect: [240, 140, 1440, 800] },
-  { name: "a phone in landscape, 844x390 at 3", viewport: [844, 390], ratio: 3, mobile: true, scale: 2,
-    rect: [546, 185, 1440, 800] },
-  { name: "a laptop at 1366x768 and 1.25", viewport: [1366, 768], ratio: 1.25, scale: 2, rect: [134, 80, 1440, 800] },
-  { name: "a 4K screen at 2", viewport: [1920, 1080], ratio: 2, scale: 5, rect: [120, 80, 3600, 2000] },
-  { name: "exactly 720x400", viewport: [720, 400], ratio: 1, scale: 1, rect: [0, 0, 720, 400] },
-  { name: "a small window, 600x350", viewport: [600, 350], ratio: 1, scale: 0, rect: [0, 8, 600, 333] },
+// Screens in CSS pixels, each at device pixel ratios whole and fractional,
+// and where the picture must go there in device pixels: the enlargement and
+// the top left corner of the picture (its size is 720x400 times that); or,
+// with scale 0, the rectangle it is smoothed into.
+const SCREENS = [
+  { name: "a desktop at 1920x1080", viewport: [1920, 1080], at: {
+    1: [2, 240, 140], 1.25: [3, 120, 75], 1.5: [4, 0, 10], 2: [5, 120, 80], 3: [8, 0, 20] } },
+  { name: "a laptop at 1366x768", viewport: [1366, 768], at: {
+    1: [1, 323, 184], 1.25: [2, 134, 80], 1.5: [2, 304, 176], 2: [3, 286, 168], 3: [5, 249, 152] } },
+  { name: "a phone in landscape, 844x390", viewport: [844, 390], mobile: true, at: {
+    1.5: [1, 273, 92], 3: [2, 546, 185] } },
+  { name: "exactly 720x400", viewport: [720, 400], at: { 1: [1, 0, 0] } },
+  { name: "a small window, 600x350", viewport: [600, 350], at: { 1: [0, 0, 8, 600, 333] } },
 ];
+const CASES = SCREENS.flatMap(screen => Object.entries(screen.at).map(([ratio, [scale, x, y, ...size]]) => ({
+  name: `${screen.name} at ${ratio}`, viewport: screen.viewport, ratio: Number(ratio), mobile: screen.mobile,
+  scale, rect: [x, y, ...(scale > 0 ? [720 * scale, 400 * scale] : size)],
+})));
 
 // The RGBA bytes of one of the page's canvases.
 async function canvasPixels(page, id) {
@@ -97,10 +103,14 @@ async function steadyShot(page) {
 
 async function checkSharp(page, name, rect, scale) {
   const { shot, canvas } = await steadyShot(page);
+  // The controls are drawn by the platform's fonts and anti-aliasing, at
+  // whatever fraction of a device pixel their text puts them: each is left
+  // out by its box grown by 2 device pixels on every side, rounded outwards.
   const controls = [];
   for (const id of ["controls", "language"]) {
-    const box = (await shownCanvas(page, id)).rect.map(Math.floor);
-    controls.push([box[0], box[1], box[2] + 2, box[3] + 2]);
+    const [x, y, width, height] = (await shownCanvas(page, id)).rect;
+    const left = Math.floor(x - 2), top = Math.floor(y - 2);
+    controls.push([left, top, Math.ceil(x + width + 2) - left, Math.ceil(y + height + 2) - top]);
   }
   const { count, differences } = compareScaled(shot, canvas, rect, scale, controls);
   check(count === 0, `${name}: ${count} device pixels differ from the canvas at ${scale}x: ${differences.join("; ")}`);
