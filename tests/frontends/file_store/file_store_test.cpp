@@ -34,9 +34,14 @@ struct TemporaryFolder {
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         path = pattern;
     }
+    // Removed whole, also where a test took the write permission away from a
+    // folder inside it (which only root could otherwise remove).
     ~TemporaryFolder() {
         std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(path, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored))
+            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(path, ignored);
     }
 };
