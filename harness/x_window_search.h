@@ -9,12 +9,23 @@
 
 namespace kroupel::testing {
 
-// The window's title (WM_NAME), or empty.
+// The window's title (WM_NAME; else _NET_WM_NAME, which is UTF-8 and all
+// that some windows, such as SDL's message boxes, give), or empty.
 inline std::string x_window_title(Display* display, Window window) {
     char* name = nullptr;
     std::string title;
     if (XFetchName(display, window, &name) && name != nullptr) title = name;
     if (name != nullptr) XFree(name);
+    if (!title.empty()) return title;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024, False,
+                           AnyPropertyType, &type, &format, &count, &after, &value) == Success &&
+        value != nullptr && format == 8)
+        title.assign(reinterpret_cast<const char*>(value), count);
+    if (value != nullptr) XFree(value);
     return title;
 }
 

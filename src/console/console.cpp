@@ -167,6 +167,8 @@ void Console::get_time(int& hour, int& minute, int& second, int& hundredths) {
     hundredths = t.hundredths;
 }
 
+LocalTime Console::date_and_time() { return device_.local_time(); }
+
 std::uint16_t Console::random_below(std::uint16_t n) {
     random_seed_ = random_seed_ * 134775813u + 1u;
     if (n == 0) return 0;

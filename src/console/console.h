@@ -47,6 +47,8 @@ public:
     void delay_ms(unsigned ms);
     void get_date(int& year, int& month, int& day, int& weekday);
     void get_time(int& hour, int& minute, int& second, int& hundredths);
+    // The date and the time of day read together, as one instant.
+    LocalTime date_and_time();
 
     // Random source: the same sequence in every run, from seed 0, unless
     // seeded from the clock at start-up.

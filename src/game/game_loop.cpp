@@ -5,7 +5,7 @@
 #include "console/board_glyphs.h"
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
-#include "console/two_digits.h"
+#include "console/date_text.h"
 #include "game/playfield.h"
 #include "scores/high_score_ranking.h"
 #include "scores/results_screen.h"
@@ -183,9 +183,11 @@ void run_game(Console& console, RunState& state, std::uint16_t& score,
             console.delay_ms(SILENT_DEATH_PAUSE_MS);
     }
     state.from_game = true;
-    int hour = 0, minute = 0, second = 0, hundredths = 0;
-    console.get_time(hour, minute, second, hundredths);
-    state.end_time = two_digits(hour) + ":" + two_digits(minute) + ":" + two_digits(second);
+    // The date and the time of the end from one reading: a game that ends
+    // just before midnight is not given the next day.
+    LocalTime end = console.date_and_time();
+    state.end_time = time_as_text(end);
+    state.end_date = date_as_text(end);
     release_body(game.body);
 }
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "console/two_digits.h"
+#include "console/date_text.h"
 
 namespace kroupel {
 
 ShortString<10> today_as_text(Console& console) {
-    int year = 0, month = 0, day = 0, weekday = 0;
-    console.get_date(year, month, day, weekday);
-    return ShortString<10>(two_digits(day) + "-" + two_digits(month) + "-" + std::to_string(year));
+    LocalTime now;
+    console.get_date(now.year, now.month, now.day, now.weekday);
+    return date_as_text(now);
 }
 
 void reset_high_score_table(Console& console, HighScoreTable& table) {

@@ -81,7 +81,7 @@ void take_initials(Console& console, RunState& state, const ShortString<4>& scor
     bool accepted = false;
     edit_line(console, 39, 13, initials, 10, accepted);
     store_initials(table, rank, initials);  // after ESC too: the name is then blank
-    keep_new_result(console, state, rank);
+    keep_new_result(state, rank);
 }
 
 }  // namespace

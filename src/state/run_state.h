@@ -47,6 +47,9 @@ struct RunState {
     // the original's fixed one; a choice of the run, never kept.
     bool random_fields = false;
     ShortString<255> end_time;
+    // The day of end_time, read with it; only a kept table shows it (a new
+    // row of the original's table keeps the date of the program's start).
+    ShortString<10> end_date;
     TypewriterInputs typewriter;
     Store* store = nullptr;  // none: nothing is read or kept, as in the original
 };

@@ -8,11 +8,6 @@ namespace kroupel {
 
 namespace {
 
-bool same_row(const HighScoreEntry& a, const HighScoreEntry& b) {
-    return a.name.view() == b.name.view() && a.score.view() == b.score.view() &&
-           a.date.view() == b.date.view() && a.time.view() == b.time.view();
-}
-
 // dd-mm-yyyy hh:mm:ss as a text that sorts in time order: yyyymmddhh:mm:ss.
 std::string played_at(const HighScoreEntry& row) {
     std::string_view date = row.date.view();
@@ -39,16 +34,11 @@ std::vector<HighScoreEntry> table_results(const HighScoreTable& table) {
 
 std::vector<HighScoreEntry> merge_best_players(const std::vector<HighScoreEntry>& ours,
                                                const std::vector<HighScoreEntry>& theirs) {
-    std::vector<HighScoreEntry> rows;
-    for (const std::vector<HighScoreEntry>* list : {&ours, &theirs}) {
-        for (const HighScoreEntry& row : *list) {
-            bool known = std::any_of(rows.begin(), rows.end(),
-                                     [&](const HighScoreEntry& r) { return same_row(r, row); });
-            if (!known) rows.push_back(row);
-        }
-    }
+    std::vector<HighScoreEntry> rows = ours;
+    rows.insert(rows.end(), theirs.begin(), theirs.end());
     // Score texts have four digits, so text order is number order. The name
     // last, so that the order never depends on which copy merges.
+    // Rows that tie are equal in every field shown: their order is no matter.
     std::sort(rows.begin(), rows.end(), [](const HighScoreEntry& a, const HighScoreEntry& b) {
         return std::make_tuple(std::string_view(b.score), played_at(a), std::string_view(a.name)) <
                std::make_tuple(std::string_view(a.score), played_at(b), std::string_view(b.name));

@@ -85,10 +85,12 @@ bool parse_best_players_row(std::string_view line, HighScoreEntry& row) {
     return true;
 }
 
-std::string format_best_players(const std::vector<HighScoreEntry>& rows) {
+std::string format_best_players(const std::vector<HighScoreEntry>& rows,
+                                const std::vector<std::string>& foreign_lines) {
     std::string text(BEST_PLAYERS_HEADER);
     text += '\n';
     for (const HighScoreEntry& row : rows) text += format_best_players_row(row) + "\n";
+    for (const std::string& line : foreign_lines) text += line + "\n";
     text += KEPT_TEXT_END_LINE;
     text += '\n';
     return text;
@@ -96,22 +98,22 @@ std::string format_best_players(const std::vector<HighScoreEntry>& rows) {
 
 ReadBestPlayers parse_best_players(std::string_view text) {
     ReadBestPlayers result;
-    // A file cut off or run on gives no rows: the game then starts afresh.
-    // A row that is wrong is only dropped.
+    // Of a file cut off or run on, the rows that are whole still count. A
+    // row that is wrong is dropped.
     FramedLines framed = framed_lines(text, BEST_PLAYERS_HEADER, HEADER_START);
-    if (!framed.problem.empty()) {
-        result.problem = framed.problem;
-        return result;
-    }
+    result.problem = framed.problem;
+    result.other_version = framed.other_version;
     std::size_t dropped = 0;
     for (std::string_view line : framed.body) {
         HighScoreEntry row;
         if (parse_best_players_row(line, row))
             result.rows.push_back(row);
-        else
+        else if (line.starts_with('[') || !is_foreign_line(line))
             ++dropped;
+        else
+            result.foreign_lines.emplace_back(line);
     }
-    if (dropped > 0)
+    if (dropped > 0 && result.problem.empty())
         result.problem = plural(dropped, "line is", "lines are") + " not a row of the table";
     return result;
 }

@@ -1,6 +1,5 @@
 #include "store/kept_data.h"
 
-#include "scores/high_score_table_reset.h"
 #include "store/best_players_merge.h"
 #include "store/store.h"
 
@@ -8,15 +7,15 @@ namespace kroupel {
 
 void read_kept_table(RunState& state) {
     if (!state.store) return;
-    HighScoreTable& table = state.high_scores;
-    place_results(table, merge_best_players(table_results(table), state.store->read_best_players()));
+    // The store's rows hold this run's results too: the table is theirs.
+    place_results(state.high_scores, state.store->read_best_players());
 }
 
-void keep_new_result(Console& console, RunState& state, int rank) {
+void keep_new_result(RunState& state, int rank) {
     if (!state.store) return;
     HighScoreTable& table = state.high_scores;
-    table[rank].date = today_as_text(console);
-    place_results(table, state.store->keep_best_players(table_results(table)));
+    table[rank].date = state.end_date;
+    place_results(table, state.store->add_best_player(table[rank]));
 }
 
 void read_kept_settings(RunState& state) {

@@ -4,20 +4,19 @@
 
 #include <optional>
 
-#include "console/console.h"
 #include "state/run_state.h"
 
 namespace kroupel {
 
-// The kept results over the table's own, ranked together: at start-up in
-// place of the reset (whose rows stay below fewer than five results), and
+// The kept results with this run's in place of the table's: at start-up
+// over the reset (whose rows stay below fewer than five results), and
 // before the table is shown, for what another copy of the game has added.
 void read_kept_table(RunState& state);
 
-// After a new result's initials: its row gets the date of the day it was
-// played (a kept table spans days), and the table is kept, merged with
-// what is kept meanwhile; the table then holds that merge.
-void keep_new_result(Console& console, RunState& state, int rank);
+// After a new result's initials: its row gets the day the game ended on (a
+// kept table spans days), and is added to what is kept now; the table then
+// holds what is kept with it.
+void keep_new_result(RunState& state, int rank);
 
 // The kept steering keys and sound, over the defaults.
 void read_kept_settings(RunState& state);

@@ -70,7 +70,8 @@ bool read_setting(std::string_view line, KeptSettings& settings) {
 
 }  // namespace
 
-std::string format_settings(const KeptSettings& settings) {
+std::string format_settings(const KeptSettings& settings,
+                            const std::vector<std::string>& foreign_lines) {
     std::string text(SETTINGS_HEADER);
     text += '\n';
     if (settings.letter_keys) text += *settings.letter_keys ? "keys letters\n" : "keys arrows\n";
@@ -81,6 +82,17 @@ std::string format_settings(const KeptSettings& settings) {
         text += "window " + std::to_string(settings.window_size->width) + "x" +
                 std::to_string(settings.window_size->height) + "\n";
     if (settings.fullscreen) text += *settings.fullscreen ? "fullscreen yes\n" : "fullscreen no\n";
+    for (const std::string& line : foreign_lines) {
+        // A value of a setting known here that this version could not read
+        // gives way to the value written now.
+        std::string_view name = std::string_view(line).substr(0, line.find(' '));
+        bool written = (name == "keys" && settings.letter_keys) ||
+                       (name == "sound" && settings.sound_off) ||
+                       (name == "language" && settings.language) ||
+                       (name == "window" && settings.window_size) ||
+                       (name == "fullscreen" && settings.fullscreen);
+        if (!written) text += line + "\n";
+    }
     text += KEPT_TEXT_END_LINE;
     text += '\n';
     return text;
@@ -88,22 +100,22 @@ std::string format_settings(const KeptSettings& settings) {
 
 ReadSettings parse_settings(std::string_view text) {
     ReadSettings result;
-    // Cut off or run on: nothing of it is trusted. A line that is wrong is
-    // only left out.
+    // Of a text cut off or run on, the whole lines still count. A line that
+    // is wrong is left out.
     FramedLines framed = framed_lines(text, SETTINGS_HEADER, HEADER_START);
-    if (!framed.problem.empty()) {
-        result.problem = framed.problem;
-        return result;
-    }
+    result.problem = framed.problem;
+    result.other_version = framed.other_version;
     std::size_t dropped = 0;
     for (std::string_view line : framed.body) {
         KeptSettings one;
         if (read_setting(line, one))
             result.settings = overlay(result.settings, one);
+        else if (is_foreign_line(line))
+            result.foreign_lines.emplace_back(line);
         else
             ++dropped;
     }
-    if (dropped > 0) {
+    if (dropped > 0 && result.problem.empty()) {
         result.problem = std::to_string(dropped) +
                          (dropped == 1 ? " line is not a setting" : " lines are not settings");
     }

@@ -1,6 +1,7 @@
 // Where the best players and the settings last between runs: files in the
-// user's folders natively, the browser's local storage on the page. Without
-// a store (--no-save) nothing lasts, as in the original.
+// user's folders natively, the browser's local storage on the page (both
+// through KeptStore's one policy, kept_store.h). Without a store
+// (--no-save) nothing lasts, as in the original.
 #pragma once
 
 #include <vector>
@@ -14,14 +15,14 @@ class Store {
 public:
     virtual ~Store() = default;
 
-    // The kept results, best first; none when nothing is kept yet, or when
-    // what is kept cannot be read (which the store tells once, leaving it
-    // as it is).
+    // The rows the table shows, best first, the best five: what is kept now
+    // (another copy of the game may have added results meanwhile), with
+    // this run's results that could not be kept yet. None when nothing is
+    // kept yet.
     virtual std::vector<HighScoreEntry> read_best_players() = 0;
-    // Merges rows with what is kept now (another copy of the game may have
-    // added results meanwhile), keeps the best five and returns them. When
-    // nothing can be kept, the rows come back as good as they can be ranked.
-    virtual std::vector<HighScoreEntry> keep_best_players(const std::vector<HighScoreEntry>& rows) = 0;
+    // A result of this run, added to what is kept now; returns the rows the
+    // table shows then. When it cannot be kept, it is still among them.
+    virtual std::vector<HighScoreEntry> add_best_player(const HighScoreEntry& row) = 0;
 
     virtual KeptSettings read_settings() = 0;
     // Keeps the known fields of changes; the others stay as they are kept.

@@ -31,21 +31,33 @@ FramedLines framed_lines(std::string_view text, std::string_view header,
     }
     std::vector<std::string_view> lines = split_lines(text);
     if (lines[0] != header) {
-        result.problem = lines[0].starts_with(header_start)
-                             ? "it is written in another version of the format"
-                             : "its first line does not name the format";
+        result.other_version = lines[0].starts_with(header_start);
+        result.problem = result.other_version ? "it is written in another version of the format"
+                                              : "its first line does not name the format";
         return result;
     }
     std::size_t end = 1;
     while (end < lines.size() && lines[end] != KEPT_TEXT_END_LINE) ++end;
-    // A text cut off or run on is not to be trusted line by line.
     if (end == lines.size())
         result.problem = "it stops before its end line, as if cut off";
     else if (end + 1 != lines.size())
         result.problem = "there is more after its end line";
-    else
-        result.body.assign(lines.begin() + 1, lines.begin() + end);
+    result.body.assign(lines.begin() + 1, lines.begin() + std::ptrdiff_t(end));
+    // The last line of a text cut off in its middle is not a line of it.
+    if (end == lines.size() && text.back() != '\n' && !result.body.empty()) result.body.pop_back();
     return result;
+}
+
+bool is_foreign_line(std::string_view line) {
+    std::size_t space = line.find(' ');
+    if (line.empty() || line[0] < 'a' || line[0] > 'z' || space == std::string_view::npos) return false;
+    for (char ch : line.substr(0, space))
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') || ch == '-' || ch == '_')) return false;
+    for (char ch : line) {
+        unsigned char byte = static_cast<unsigned char>(ch);
+        if (byte < 0x20 || byte == 0x7F) return false;
+    }
+    return true;
 }
 
 }  // namespace kroupel

@@ -1,6 +1,7 @@
 // The page keeps its best players in the browser's local storage: a result
 // played before a reload is in the table after it, and a stored table that
-// cannot be read is left as it is, never drawn, and told once on the console.
+// is damaged is never drawn, is moved aside under a key that says so, and is
+// told once on the console and in a line under the picture.
 //
 // Usage: node kept_across_reload_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
@@ -72,7 +73,20 @@ runPageTest("the page kept its table across reloads", async ({ browser, url }) =
   for (let row = 1; row <= 25; ++row)
     check(!rowText(screen, row).includes("OWNED") && !rowText(screen, row).includes("9999"),
           `row ${row} shows the stored rows: ${rowText(screen, row)}`);
-  check(await page.evaluate(key => localStorage.getItem(key), KEY) === hostile, "the stored table was changed");
+  const kept = await page.evaluate(() => Object.fromEntries(Object.keys(localStorage).map(k => [k, localStorage.getItem(k)])));
+  const asideKeys = Object.keys(kept).filter(key => /^kroupel\/best-players\.damaged-\d{8}-\d{6}$/.test(key));
+  check(asideKeys.length === 1 && kept[asideKeys[0]] === hostile, `kept: ${JSON.stringify(kept)}`);
+  check(kept[KEY] === "kroupel best players, version 1\nend\n", `the new table: ${JSON.stringify(kept[KEY])}`);
   check(warnings.length === 1 && warnings[0].includes("could not be read (2 lines are not a row of the table)") &&
-        warnings[0].includes("left as they are"), `warnings: ${warnings.join(" / ")}`);
+        warnings[0].includes(`moved to the local storage (${asideKeys[0]})`), `warnings: ${warnings.join(" / ")}`);
+  // The player reads it under the picture, in the page's language.
+  const line = await page.evaluate(() => {
+    const notice = document.getElementById("kept-notice");
+    const box = notice.getBoundingClientRect();
+    return { hidden: notice.hidden, text: notice.textContent, top: box.top, height: box.height,
+             pictureBottom: document.getElementById("shown").getBoundingClientRect().bottom };
+  });
+  check(!line.hidden && line.height > 0 && line.text.startsWith("Nepodařilo se přečíst tabulku nejlepších hráčů") &&
+        line.text.includes("(2 řádky nejsou řádkem tabulky)") && line.text.includes(`přesunuto do ${asideKeys[0]}`),
+        `the line under the picture: ${JSON.stringify(line)}`);
 });

@@ -102,8 +102,10 @@ TEST(FullBoard, TheWinInEnglishStandsWhereTheCzechOneStands) {
     ScriptedGame game;
     set_language(game.state.settings, Language::english);
     ASSERT_TRUE(play_along_the_cycle(game).board_full);
-    EXPECT_EQ(game.vc.trimmed_row(1), std::string(19, ' ') + "I ATE EVERYTHING...  I'VE WON !!!!");
-    for (int c = 20; c <= 53; ++c) EXPECT_EQ(game.vc.attribute_at(c, 1), 0x0B) << c;
+    const std::string won = "I ATE EVERYTHING...  I'VE WON!!!!";
+    EXPECT_EQ(game.vc.trimmed_row(1), std::string(19, ' ') + won);
+    for (int c = 20; c < 20 + static_cast<int>(won.size()); ++c)
+        EXPECT_EQ(game.vc.attribute_at(c, 1), 0x0B) << c;
     EXPECT_EQ(game.vc.text_at(60, 2, 11), "SCORE: 1382");
 }
 

@@ -1,13 +1,15 @@
 #!/bin/sh
 # Checks of what `cmake --install` delivers and of what the Debian package is
 # built from, one per call:
-#   package_checks.sh man-page MAN_SOURCE MAN_PAGE MAN_PAGE_GZ
+#   package_checks.sh man-page MAN_SOURCE MAN_PAGE MAN_PAGE_GZ ENGLISH_TEXTS
 #   package_checks.sh desktop-entry DESKTOP_FILE
 #   package_checks.sh metainfo METAINFO_FILE SOURCE_DIR VERSION
 #   package_checks.sh install-tree BUILD_DIR WORK_DIR EXPECTED_FILES VERSION
 #   package_checks.sh versions SOURCE_DIR VERSION
 #   package_checks.sh build-depends SOURCE_DIR
 #   package_checks.sh copyright SOURCE_DIR
+#   package_checks.sh hardening BUILD_DIR
+#   package_checks.sh player-readme README PROGRAM
 set -eu
 
 fail() {
@@ -22,7 +24,7 @@ check_gzip_9n() {
 }
 
 check_man_page() {
-  source=$1 page=$2 page_gz=$3
+  source=$1 page=$2 page_gz=$3 english=$4
   if LC_ALL=C grep -nP '[^\t\x20-\x7e]' "$source" >&2; then
     fail "$source has characters outside printable ASCII"
   fi
@@ -41,6 +43,13 @@ check_man_page() {
   done
   for glyph in '▓' '█' '╔═╗'; do
     printf '%s' "$utf8" | grep -qF "$glyph" || fail "the UTF-8 page does not show $glyph"
+  done
+  # The verdicts in English as the game's English texts have them.
+  flat=$(printf '%s' "$ascii" | tr -s ' \n' '  ')
+  for verdict in verdict_qualified verdict_not_qualified; do
+    text=$(sed -n "s/^ *\.$verdict = \"\(.*\)\"_cp,\$/\1/p" "$english")
+    [ -n "$text" ] || fail "$english has no $verdict"
+    printf '%s' "$flat" | grep -qF -- "$text" || fail "the manual page does not quote '$text'"
   done
   check_gzip_9n "$page_gz"
   gzip -dc "$page_gz" | cmp -s - "$page" || fail "$page_gz is not $page"
@@ -147,14 +156,59 @@ check_copyright() {
     fail "debian/copyright does not name console-data's font file"
   # Each narrower pattern names files that exist, and each licence used
   # has its text.
-  for pattern in $(sed -n 's/^Files: //p' "$copyright" | tr ' ' '\n' | grep -vx '\*'); do
+  # A Files field may go on over continuation lines.
+  patterns=$(awk '/^Files:/ { on = 1; sub(/^Files:/, ""); print; next }
+                  on && /^[ \t]/ { print; next }
+                  { on = 0 }' "$copyright" | tr ' \t' '\n\n' | grep -v '^$' | grep -vx '\*')
+  [ -n "$patterns" ] || fail "debian/copyright has no paragraph for particular files"
+  for pattern in $patterns; do
     set -- $source/$pattern
     [ -e "$1" ] || fail "debian/copyright's pattern $pattern names no file"
+  done
+  # The original's texts, banner and tune stand in a paragraph of their own,
+  # not under the port's GPL.
+  for file in src/texts/czech_texts.cpp src/shell/title_banner.h src/console/melody.h; do
+    licence=$(awk -v file="$file" 'BEGIN { RS = "" }
+      /^Files:/ { n = split($0, words, /[ \t\n]+/); named = 0
+                  for (i = 1; i <= n && words[i] != "Copyright:"; ++i) if (words[i] == file) named = 1
+                  if (named && match($0, /\nLicense: [^\n]*/))
+                    print substr($0, RSTART + 10, RLENGTH - 10) }' "$copyright")
+    [ -n "$licence" ] || fail "debian/copyright names $file in no paragraph of its own"
+    case "$licence" in GPL*) fail "debian/copyright licenses the original's $file as $licence" ;; esac
   done
   for licence in $(sed -n 's/^License: \([^ ]*\)$/\1/p' "$copyright" | sort -u); do
     grep -q "^License: $licence\$" "$copyright" &&
       grep -A1 "^License: $licence\$" "$copyright" | tail -1 | grep -q '^ ' ||
       fail "debian/copyright has no text for the licence $licence"
+  done
+}
+
+# Each hardening flag reaches the compiler and the linker once: the build's
+# own (dpkg-buildflags in the package build) or, when it gives none, the
+# project's. A flag given twice hides which of the two is in force.
+check_hardening() {
+  build=$1
+  [ -f "$build/compile_commands.json" ] || fail "$build has no compile_commands.json"
+  twice=$(awk '/"command":/ { n = gsub(/-D_FORTIFY_SOURCE=/, "&"); if (n > 1) print }' \
+            "$build/compile_commands.json")
+  [ -z "$twice" ] || fail "_FORTIFY_SOURCE given more than once: $(printf '%s' "$twice" | head -1)"
+  [ -f "$build/build.ninja" ] || return 0
+  for option in relro now; do
+    twice=$(awk -v flag="-z,$option" '/^  LINK_FLAGS = / {
+              n = 0; for (i = 1; i <= NF; ++i) if (index($i, flag)) ++n
+              if (n > 1) print }' "$build/build.ninja")
+    [ -z "$twice" ] || fail "-z,$option given more than once: $(printf '%s' "$twice" | head -1)"
+  done
+}
+
+# The README the package installs for players names every option that the
+# program's --help lists.
+check_player_readme() {
+  readme=$1 program=$2
+  options=$("$program" --help </dev/null | sed -n 's/^  \(--[^ ]*\).*/\1/p')
+  [ -n "$options" ] || fail "$program --help lists no options"
+  for option in $options; do
+    grep -qF -- "$option" "$readme" || fail "$readme does not name $option"
   done
 }
 
@@ -168,5 +222,7 @@ case "$check" in
   versions) check_versions "$@" ;;
   build-depends) check_build_depends "$@" ;;
   copyright) check_copyright "$@" ;;
+  hardening) check_hardening "$@" ;;
+  player-readme) check_player_readme "$@" ;;
   *) fail "unknown check $check" ;;
 esac

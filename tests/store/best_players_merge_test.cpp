@@ -29,14 +29,15 @@ std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
     return lines;
 }
 
+// ours: the results this copy adds; theirs: what is kept now.
 TEST(BestPlayersMerge, TwoCopiesOfTheGameLoseNeithersResults) {
     struct Case {
         const char* what;
         std::vector<HighScoreEntry> ours, theirs, merged;
     };
     const Case cases[] = {
-        {"both started from the same table and each added one",
-         {row("A", "0050"), row("OURS", "0045", "25-12-2026", "13:00:00"), row("B", "0040")},
+        {"the other copy added one to the table this one started from",
+         {row("OURS", "0045", "25-12-2026", "13:00:00")},
          {row("THEIRS", "0048", "25-12-2026", "13:01:00"), row("A", "0050"), row("B", "0040")},
          {row("A", "0050"), row("THEIRS", "0048", "25-12-2026", "13:01:00"),
           row("OURS", "0045", "25-12-2026", "13:00:00"), row("B", "0040")}},
@@ -52,10 +53,10 @@ TEST(BestPlayersMerge, TwoCopiesOfTheGameLoseNeithersResults) {
          {row("JAN", "0040", "31-01-2027")},
          {row("DEC", "0040", "01-12-2026")},
          {row("DEC", "0040", "01-12-2026"), row("JAN", "0040", "31-01-2027")}},
-        {"a row both know counts once",
+        {"a result equal to a kept one in every field is a row of its own",
+         {row("A", "0050")},
          {row("A", "0050"), row("B", "0040")},
-         {row("A", "0050"), row("B", "0040")},
-         {row("A", "0050"), row("B", "0040")}},
+         {row("A", "0050"), row("A", "0050"), row("B", "0040")}},
         {"the same name and score at two times are two results",
          {row("A", "0050", "25-12-2026", "12:00:00")},
          {row("A", "0050", "25-12-2026", "12:05:00")},

@@ -52,31 +52,37 @@ TEST(BestPlayersText, NamesItsFormatOnTheFirstLineAndEndsWithAnEndLine) {
 
 // A text that is not a whole table of this version is not trusted at all:
 // the game starts afresh and leaves the file alone.
-TEST(BestPlayersText, TextsThatAreNoWholeTableGiveNoRowsAndSayWhy) {
+// A text cut off or run on still gives the rows that are whole in it.
+TEST(BestPlayersText, TextsThatAreNoWholeTableSayWhyAndGiveWhatIsWhole) {
     const std::string header = "kroupel best players, version 1\n";
     struct Case {
         std::string text;
         std::string problem;
+        std::size_t rows = 0;
+        bool other_version = false;
     };
     const Case cases[] = {
         {"", "it is empty"},
         {"\n", "its first line does not name the format"},
         {"kroupel best players, version 2\n" + GOOD_ROW + "\nend\n",
-         "it is written in another version of the format"},
+         "it is written in another version of the format", 0, true},
         {"kroupel settings, version 1\nsound on\nend\n", "its first line does not name the format"},
         {std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "its first line does not name the format"},
         {" " + header + GOOD_ROW + "\nend\n", "its first line does not name the format"},
-        {header + GOOD_ROW + "\n", "it stops before its end line, as if cut off"},
+        {header + GOOD_ROW + "\n", "it stops before its end line, as if cut off", 1},
         {header + GOOD_ROW.substr(0, 20), "it stops before its end line, as if cut off"},
+        {header + GOOD_ROW + "\n" + GOOD_ROW.substr(0, 30), "it stops before its end line, as if cut off", 1},
         {header, "it stops before its end line, as if cut off"},
-        {header + GOOD_ROW + "\nen", "it stops before its end line, as if cut off"},
-        {header + GOOD_ROW + "\nend\n" + GOOD_ROW + "\n", "there is more after its end line"},
+        {header + GOOD_ROW + "\nen", "it stops before its end line, as if cut off", 1},
+        {header + GOOD_ROW + "\nend\n" + GOOD_ROW + "\n", "there is more after its end line", 1},
         {header + "end\n\n", "there is more after its end line"},
     };
     for (const Case& c : cases) {
         ReadBestPlayers read = parse_best_players(c.text);
         EXPECT_EQ(read.problem, c.problem) << c.text;
-        EXPECT_TRUE(read.rows.empty()) << c.text;
+        EXPECT_EQ(read.rows.size(), c.rows) << c.text;
+        EXPECT_EQ(read.other_version, c.other_version) << c.text;
+        EXPECT_TRUE(read.foreign_lines.empty()) << c.text;
     }
 }
 
@@ -92,7 +98,7 @@ TEST(BestPlayersText, ToleratesWhatEditorsDoToTheLineEnds) {
 }
 
 // Hostile or mistyped rows: each is dropped whole, the good rows around it
-// stay, and the file counts as not read (it is left alone).
+// stay, and the file counts as damaged.
 TEST(BestPlayersText, DropsEveryRowThatIsNotExactlyARow) {
     const std::string bad_rows[] = {
         "",
@@ -140,6 +146,26 @@ TEST(BestPlayersText, DropsEveryRowThatIsNotExactlyARow) {
     ReadBestPlayers two = parse_best_players(header + "x\ny\n" + GOOD_ROW + "\nend\n");
     EXPECT_EQ(two.problem, "2 lines are not a row of the table");
     EXPECT_EQ(two.rows.size(), 1u);
+}
+
+// A newer version may add lines of its own: they are no damage, and are
+// written back as they were, after the rows.
+TEST(BestPlayersText, KeepsTheLinesOfANewerVersion) {
+    const std::string header = "kroupel best players, version 1\n";
+    const std::vector<std::string> foreign = {"replay AB 0123abcd", "played-on 25-12-2026 by the window"};
+    ReadBestPlayers read =
+        parse_best_players(header + GOOD_ROW + "\n" + foreign[0] + "\n" + foreign[1] + "\nend\n");
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.rows.size(), 1u);
+    EXPECT_EQ(read.foreign_lines, foreign);
+    EXPECT_EQ(format_best_players(read.rows, read.foreign_lines),
+              header + GOOD_ROW + "\n" + foreign[0] + "\n" + foreign[1] + "\nend\n");
+    for (const std::string& not_foreign : {std::string("Replay AB"), std::string("replay\tAB"),
+                                           std::string("re+play AB"), std::string("replay")}) {
+        ReadBestPlayers damaged = parse_best_players(header + not_foreign + "\nend\n");
+        EXPECT_EQ(damaged.problem, "1 line is not a row of the table") << not_foreign;
+        EXPECT_TRUE(damaged.foreign_lines.empty()) << not_foreign;
+    }
 }
 
 }  // namespace

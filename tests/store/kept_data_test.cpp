@@ -9,6 +9,7 @@
 
 #include "console/key_codes.h"
 #include "scores/high_score_table_reset.h"
+#include "game/game_loop.h"
 #include "scores/results_screen.h"
 #include "store/best_players_merge.h"
 #include "store/best_players_text.h"
@@ -30,10 +31,10 @@ struct MemoryStore : Store {
     int table_saves = 0;
     std::vector<KeptSettings> settings_saves;
 
-    std::vector<HighScoreEntry> read_best_players() override { return kept; }
-    std::vector<HighScoreEntry> keep_best_players(const std::vector<HighScoreEntry>& rows) override {
+    std::vector<HighScoreEntry> read_best_players() override { return merge_best_players({}, kept); }
+    std::vector<HighScoreEntry> add_best_player(const HighScoreEntry& row) override {
         ++table_saves;
-        kept = merge_best_players(rows, kept);
+        kept = merge_best_players({row}, kept);
         return kept;
     }
     KeptSettings read_settings() override { return settings; }
@@ -63,21 +64,27 @@ LocalTime on_day(int day) {
     return time;
 }
 
-// A run started on 5 March 2024; the game ends after midnight, on the 6th,
-// with a score of 7 and the initials "AB".
-struct GameAfterMidnight {
+// A run started on 4 March 2024; the game ends on the 5th at 23:59:59
+// with a score of 7, and the initials "AB" are typed after midnight.
+struct GameBeforeMidnight {
     VirtualConsole vc;
     RunState state;
     MemoryStore store;
 
-    explicit GameAfterMidnight(bool kept) {
-        vc.device.set_local_time(on_day(5));
+    explicit GameBeforeMidnight(bool kept) {
+        vc.device.set_local_time(on_day(4));
         if (kept) state.store = &store;
         reset_high_score_table(vc.console, state.high_scores);
         read_kept_table(state);
-        state.end_time = "00:10:00";
+        LocalTime end = on_day(5);
+        end.hour = 23, end.minute = 59, end.second = 59;
+        vc.device.set_local_time(end);
+        std::uint16_t score = 0;
+        // The game itself, ended by ESC at once: its end's date and time.
+        vc.device.key_at(0, KEY_ESC);
+        run_game(vc.console, state, score, {});
         vc.device.set_local_time(on_day(6));
-        vc.device.keys_at(0, "AB\r");
+        vc.device.keys_at(vc.device.clock_ms(), "AB\r");
         vc.run_until_starved([&] { results_screen(vc.console, state, true, 7); });
     }
 };
@@ -85,11 +92,12 @@ struct GameAfterMidnight {
 TEST(KeptData, ANewRowShowsTheDayItWasPlayedOnlyWhenTheTableIsKept) {
     // A kept table spans days; without a store the original's rule holds: a
     // new row keeps the date its slot had, the day the program started.
-    GameAfterMidnight kept(true), not_kept(false);
-    EXPECT_EQ(kept.vc.text_at(20, 12, 45), "│ AB         │ 0007 │ 06-03-2024 │ 00:10:00 │");
-    EXPECT_EQ(not_kept.vc.text_at(20, 12, 45), "│ AB         │ 0007 │ 05-03-2024 │ 00:10:00 │");
+    // The date is the one of the game's end, read with its time.
+    GameBeforeMidnight kept(true), not_kept(false);
+    EXPECT_EQ(kept.vc.text_at(20, 12, 45), "│ AB         │ 0007 │ 05-03-2024 │ 23:59:59 │");
+    EXPECT_EQ(not_kept.vc.text_at(20, 12, 45), "│ AB         │ 0007 │ 04-03-2024 │ 23:59:59 │");
     ASSERT_EQ(kept.store.kept.size(), 1u);
-    EXPECT_EQ(format_best_players_row(kept.store.kept[0]), "[AB        ] 0007 06-03-2024 00:10:00");
+    EXPECT_EQ(format_best_players_row(kept.store.kept[0]), "[AB        ] 0007 05-03-2024 23:59:59");
     EXPECT_EQ(kept.store.table_saves, 1);
 }
 
@@ -105,6 +113,7 @@ TEST(KeptData, TheTableShownAfterAResultHoldsWhatAnotherCopyKeptMeanwhile) {
     // The other copy keeps a 9 while this one plays.
     store.kept.push_back(row("[OTHER     ] 0009 05-03-2024 23:05:00"));
     state.end_time = "23:10:00";
+    state.end_date = "05-03-2024";
     vc.device.keys_at(0, "ME\r");
     vc.run_until_starved([&] { results_screen(vc.console, state, true, 7); });
     EXPECT_EQ(vc.text_at(20, 12, 45), data_row(row("[OLD       ] 0050 01-03-2024 10:00:00")));

@@ -26,27 +26,33 @@ TEST(SettingsText, ReadsBackWhatItWrites) {
               "fullscreen no\nend\n");
 }
 
-TEST(SettingsText, AWrongLineIsLeftOutAndAWrongFileIsNotTrustedAtAll) {
+// A line that is not a "name value" line is damage; one that is, but is
+// not known here, is a newer version's (written back as it was).
+TEST(SettingsText, AWrongLineIsLeftOutAndALineOfANewerVersionIsKept) {
     const std::string header = "kroupel settings, version 1\n";
     struct Case {
         std::string text;
         std::string problem;
         KeptSettings read;
+        std::vector<std::string> foreign = {};
     };
     const Case cases[] = {
         {"", "it is empty", {}},
         {"kroupel settings, version 0\nsound off\nend\n",
          "it is written in another version of the format", {}},
         {"sound off\nend\n", "its first line does not name the format", {}},
-        {header + "sound off\n", "it stops before its end line, as if cut off", {}},
-        {header + "sound off\nend\nsound on\n", "there is more after its end line", {}},
-        {header + "sound off\nsound loud\nend\n", "1 line is not a setting",
+        {header + "sound off\n", "it stops before its end line, as if cut off",
          {std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}},
+        {header + "sound off\nend\nsound on\n", "there is more after its end line",
+         {std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}},
+        {header + "sound off\nsound loud\nend\n", "",
+         {std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}, {"sound loud"}},
         {header + "keys\nkeys  arrows\nkeys ARROWS\ncolour red\n\nlanguage de\nend\n",
-         "6 lines are not settings", {}},
+         "2 lines are not settings", {}, {"keys  arrows", "keys ARROWS", "colour red", "language de"}},
         {header + "window 0x400\nwindow 720x\nwindow 99999x400\nwindow -720x400\nwindow 0720x400\n"
                   "window 720x400x2\nwindow 720 400\nfullscreen 1\nend\n",
-         "8 lines are not settings", {}},
+         "", {}, {"window 0x400", "window 720x", "window 99999x400", "window -720x400", "window 0720x400",
+                  "window 720x400x2", "window 720 400", "fullscreen 1"}},
         {header + "window 720x400\n" + std::string(100'000, 'x') + "\nend\n", "1 line is not a setting",
          {std::nullopt, std::nullopt, std::nullopt, WindowSize{720, 400}, std::nullopt}},
         // The last of two lines counts, as a person mending the file expects.
@@ -57,7 +63,12 @@ TEST(SettingsText, AWrongLineIsLeftOutAndAWrongFileIsNotTrustedAtAll) {
         ReadSettings read = parse_settings(c.text);
         EXPECT_EQ(read.problem, c.problem) << c.text.substr(0, 200);
         EXPECT_TRUE(read.settings == c.read) << c.text.substr(0, 200);
+        EXPECT_EQ(read.foreign_lines, c.foreign) << c.text.substr(0, 200);
     }
+    // Written back after the known settings, but for a setting written now.
+    EXPECT_EQ(format_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt},
+                              {"keys ARROWS", "colour red"}),
+              header + "keys letters\ncolour red\nend\n");
 }
 
 TEST(KeptSettings, ASaveChangesOnlyWhatThisRunChanged) {

@@ -374,7 +374,7 @@ TEST(EnglishScreens, TheTypewriterTypesTheEnglishWithTheSameClicks) {
         vc.device.key_at(10'000, ' ');
         results_screen(vc.console, state, true, 0);
         const std::vector<ToneRecord> clicks = clicks_for(
-            {"YOUR  SCORE:  0000", ENGLISH_TEXTS.verdict_not_qualified.view()}, 0);
+            {" YOUR SCORE:  0000", ENGLISH_TEXTS.verdict_not_qualified.view()}, 0);
         ASSERT_GT(vc.tones().size(), clicks.size());
         EXPECT_EQ(std::vector<ToneRecord>(vc.tones().begin(), vc.tones().begin() + clicks.size()),
                   clicks);

@@ -82,6 +82,7 @@ int main() {
     state.store = &store;
     kroupel::LaunchOptions options = options_from_address();
     kroupel::choose_language(state, options.language);
+    kroupel::tell_on_page(store, &state.settings.language);
     kroupel::apply_language_and_fields(options, state);
     kroupel::run_program(console, state);
 }

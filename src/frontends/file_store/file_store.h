@@ -1,16 +1,21 @@
 // The store of the terminal and the window: the best players in
 // $XDG_DATA_HOME/kroupel/best-players.txt, the settings in
-// $XDG_CONFIG_HOME/kroupel/settings.txt. A file it cannot read is left as it
-// is; whatever goes wrong, the game plays on, and what went wrong is told
-// once, on standard error, when the store ends (at the program's exit,
-// after the front end has given the terminal back).
+// $XDG_CONFIG_HOME/kroupel/settings.txt, kept by the store's one policy
+// (store/kept_store.h) over files: a lock file, a temporary file flushed to
+// the disk, a rename. Whatever goes wrong, the game plays on; what went
+// wrong is told as it happens to whoever listens, and once more on
+// standard error when the store ends (at the program's exit, after the
+// front end has given the terminal back).
 #pragma once
 
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 
+#include "frontends/file_store/file_kept_place.h"
 #include "frontends/file_store/kept_folders.h"
-#include "store/store.h"
+#include "store/kept_store.h"
 
 namespace kroupel {
 
@@ -19,35 +24,37 @@ inline constexpr const char* SETTINGS_FILE = "settings.txt";
 
 class FileStore : public Store {
 public:
-    FileStore(KeptFolder data, KeptFolder config, std::FILE* notices = stderr);
+    FileStore(KeptFolder data, KeptFolder config, std::FILE* notices = stderr,
+              std::function<std::time_t()> now = [] { return std::time(nullptr); });
     // From the environment.
     FileStore();
+    // Tries once more what waits for a lock, then tells what went wrong.
     ~FileStore() override;
     FileStore(const FileStore&) = delete;
     FileStore& operator=(const FileStore&) = delete;
 
-    std::vector<HighScoreEntry> read_best_players() override;
-    std::vector<HighScoreEntry> keep_best_players(const std::vector<HighScoreEntry>& rows) override;
-    KeptSettings read_settings() override;
-    void keep_settings(const KeptSettings& changes) override;
+    std::vector<HighScoreEntry> read_best_players() override { return policy_.read_best_players(); }
+    std::vector<HighScoreEntry> add_best_player(const HighScoreEntry& row) override {
+        return policy_.add_best_player(row);
+    }
+    KeptSettings read_settings() override { return policy_.read_settings(); }
+    void keep_settings(const KeptSettings& changes) override { policy_.keep_settings(changes); }
 
-    // What will be told at the end, one line for each file at most.
-    std::string notices() const;
+    KeptStore& policy() { return policy_; }
+
+    // What will be told at the end, one line for each thing that went wrong.
+    std::string notices() const { return policy_.notices_text(); }
+
+    // Runs at the end, after the notices were written, when there are any
+    // (the window shows them in a box when nobody reads standard error).
+    void at_end(std::function<void(const KeptStore&)> tell) { at_end_ = std::move(tell); }
 
 private:
-    // A file that could not be read: it is left alone from then on.
-    struct Kept {
-        KeptFolder folder;
-        const char* file;
-        const char* what;  // "best players", "settings"
-        std::string notice;
-    };
-    void tell_unreadable(Kept& kept, const std::string& problem);
-    void tell_unwritable(Kept& kept, const std::string& problem);
-
-    Kept table_;
-    Kept settings_;
+    FileKeptPlace table_;
+    FileKeptPlace settings_;
+    KeptStore policy_;
     std::FILE* notices_to_;
+    std::function<void(const KeptStore&)> at_end_;
 };
 
 }  // namespace kroupel

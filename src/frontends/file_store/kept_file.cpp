@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -55,6 +56,7 @@ KeptFileRead read_kept_file(const std::string& path) {
     } else if (!S_ISREG(info.st_mode)) {
         result.problem = "it is not a plain file";
     } else if (std::size_t(info.st_size) > LARGEST_KEPT_FILE) {
+        result.status = KeptFileRead::Status::too_large;
         result.problem = "it is far larger than anything the game writes";
     } else {
         char buffer[4096];
@@ -72,6 +74,7 @@ KeptFileRead read_kept_file(const std::string& path) {
             result.contents.append(buffer, std::size_t(n));
             // It may grow while it is read.
             if (result.contents.size() > LARGEST_KEPT_FILE) {
+                result.status = KeptFileRead::Status::too_large;
                 result.problem = "it is far larger than anything the game writes";
                 break;
             }
@@ -99,17 +102,49 @@ FolderLock::~FolderLock() {
     if (fd_ >= 0) close(fd_);  // closing lets go of the lock
 }
 
-std::string FolderLock::take(const std::string& lock_path) {
+std::string FolderLock::take(const std::string& lock_path, int wait_ms, bool* busy) {
+    if (busy) *busy = false;
     fd_ = open(lock_path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0600);
     if (fd_ < 0) return error_text(errno);
     // Another copy holds the lock for the few milliseconds of its save.
-    constexpr int TRIES = 300;
-    for (int attempt = 0; attempt < TRIES; ++attempt) {
+    constexpr int STEP_MS = 10;
+    for (int waited = 0;; waited += STEP_MS) {
         if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return "";
         if (errno != EWOULDBLOCK && errno != EINTR) return error_text(errno);
-        sleep_ms(10);
+        if (waited >= wait_ms) break;
+        sleep_ms(STEP_MS);
     }
-    return "another copy of the game held its lock file for too long";
+    close(fd_);
+    fd_ = -1;
+    if (busy) *busy = true;
+    return LOCK_HELD_TOO_LONG;
+}
+
+std::string move_aside(const std::string& path, std::time_t when, std::string& aside) {
+    std::tm local{};
+    localtime_r(&when, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = path + ".damaged-" + stamp;
+    for (int number = 1; number < 1000; ++number) {
+        aside = number == 1 ? base : base + "-" + std::to_string(number);
+        // Never over a name that is taken: an earlier file set aside stays.
+        if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return "";
+        if (errno == EEXIST) continue;
+        if (errno != EINVAL && errno != ENOSYS) return error_text(errno);
+        // A file system that cannot rename so: a hard link is made only
+        // where no name is.
+        if (link(path.c_str(), aside.c_str()) == 0) {
+            if (unlink(path.c_str()) != 0) {
+                std::string problem = error_text(errno);
+                unlink(aside.c_str());
+                return problem;
+            }
+            return "";
+        }
+        if (errno != EEXIST) return error_text(errno);
+    }
+    return "too many damaged files are set aside already";
 }
 
 std::string write_file_atomically(const std::string& folder, const std::string& name,

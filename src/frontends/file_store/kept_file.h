@@ -5,6 +5,7 @@
 // turns.
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -14,14 +15,14 @@ namespace kroupel {
 inline constexpr std::size_t LARGEST_KEPT_FILE = 64 * 1024;
 
 struct KeptFileRead {
-    enum class Status { missing, read, unreadable };
+    enum class Status { missing, read, too_large, unreadable };
     Status status = Status::missing;
     std::string contents;  // when read
     std::string problem;   // when unreadable, in plain words
 };
 
-// A symbolic link, a folder or anything but a plain file is unreadable, as
-// is a file larger than LARGEST_KEPT_FILE.
+// A symbolic link, a folder or anything but a plain file is unreadable; a
+// file larger than LARGEST_KEPT_FILE is too large.
 KeptFileRead read_kept_file(const std::string& path);
 
 // Makes the folder and those above it that are missing (only the user may
@@ -35,13 +36,21 @@ public:
     ~FolderLock();
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // Waits a few seconds at most: a game must never hang on another one.
-    // Returns what went wrong, empty once the lock is held.
-    std::string take(const std::string& lock_path);
+    // Waits wait_ms at most: a game must never hang on another one.
+    // Returns what went wrong, empty once the lock is held; busy tells
+    // whether it was another copy's lock.
+    std::string take(const std::string& lock_path, int wait_ms, bool* busy = nullptr);
 
 private:
     int fd_ = -1;
 };
+
+inline constexpr const char* LOCK_HELD_TOO_LONG = "another copy of the game held its lock file for too long";
+
+// Moves path to path.damaged-YYYYMMDD-HHMMSS (the local time of when), or
+// with -2, -3, ... after it when that is taken: never over an earlier one.
+// Returns what went wrong, empty on success; aside gets the new path.
+std::string move_aside(const std::string& path, std::time_t when, std::string& aside);
 
 // folder/name becomes contents, or stays as it was. before_rename runs when
 // the new contents are on the disk under the temporary name (tests crash

@@ -2,12 +2,6 @@
 
 #include <emscripten.h>
 
-#include <optional>
-
-#include "store/best_players_merge.h"
-#include "store/best_players_text.h"
-#include "store/settings_text.h"
-
 namespace {
 
 // The value's length in UTF-8 bytes; -1 when there is none, -2 when the
@@ -42,114 +36,130 @@ EM_JS(int, storage_write, (const char* key, const char* value), {
     }
 });
 
+// Moves the value of key to key.damaged-YYYYMMDD-HHMMSS (local time), with
+// -2, -3, ... after it when that is taken; the new key into buffer. 1 when
+// moved, 0 when the storage refused.
+EM_JS(int, storage_set_aside, (const char* key, char* buffer, int capacity), {
+    try {
+        const name = UTF8ToString(key);
+        const now = new Date();
+        const two = n => String(n).padStart(2, "0");
+        const stamp = now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) + "-" +
+                      two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds());
+        let aside = name + ".damaged-" + stamp;
+        for (let number = 2; localStorage.getItem(aside) !== null; ++number)
+            aside = name + ".damaged-" + stamp + "-" + number;
+        localStorage.setItem(aside, localStorage.getItem(name) || "");
+        localStorage.removeItem(name);
+        stringToUTF8(aside, buffer, capacity);
+        return 1;
+    } catch (error) {
+        return 0;
+    }
+});
+
+// Takes the Web Lock of that name, waiting wait_ms at most: 1 when held, 0
+// when another tab held it all that time, -1 when the browser has no Web
+// Locks (a page opened from a file): then the read and the write are one
+// turn of the script, which no other tab's script splits on the same
+// thread, and is all there is.
+EM_ASYNC_JS(int, page_lock_take, (const char* name, int wait_ms), {
+    if (!navigator.locks) return -1;
+    const lockName = UTF8ToString(name);
+    return await new Promise(resolve => {
+        const stop = new AbortController();
+        const timer = setTimeout(() => stop.abort(), wait_ms);
+        navigator.locks.request(lockName, { signal: stop.signal }, () => {
+            clearTimeout(timer);
+            // Held until the program lets it go.
+            return new Promise(release => {
+                Module.kroupelLockRelease = release;
+                resolve(1);
+            });
+        }).catch(() => resolve(0));
+    });
+});
+
+EM_JS(void, page_lock_release, (), {
+    const release = Module.kroupelLockRelease;
+    Module.kroupelLockRelease = null;
+    if (release) release();
+});
+
 EM_JS(void, console_tell, (const char* text), { console.warn(UTF8ToString(text)); });
 
+// A line under the picture: the page's own words for what went wrong.
+EM_JS(void, page_tell_line, (const char* text), {
+    const lines = document.getElementById("kept-notice");
+    if (!lines) return;
+    const line = document.createElement("div");
+    line.textContent = UTF8ToString(text);
+    lines.appendChild(line);
+    lines.hidden = false;
+});
+
 constexpr int LARGEST_VALUE = 64 * 1024;
-
-struct StoredValue {
-    enum class Status { missing, read, unreadable } status = Status::missing;
-    std::string text;
-    std::string problem;
-};
-
-StoredValue read_value(const char* key) {
-    StoredValue value;
-    int length = storage_length(key, LARGEST_VALUE);
-    if (length == -1) return value;
-    value.status = StoredValue::Status::unreadable;
-    if (length == -2) {
-        value.problem = "the browser does not let the page use its local storage";
-        return value;
-    }
-    if (length == -3) {
-        value.problem = "it is far larger than anything the game writes";
-        return value;
-    }
-    std::string buffer(std::size_t(length) + 1, '\0');
-    storage_copy(key, buffer.data(), length + 1);
-    buffer.resize(std::size_t(length));
-    value.status = StoredValue::Status::read;
-    value.text = buffer;
-    return value;
-}
 
 }  // namespace
 
 namespace kroupel {
 
-void PageStore::tell(Kept& kept, const std::string& text) {
-    if (kept.told) return;
-    kept.told = true;
-    console_tell(("kroupel: " + text).c_str());
-}
-
-std::vector<HighScoreEntry> PageStore::read_best_players() {
-    StoredValue value = read_value(table_.key);
-    if (value.status == StoredValue::Status::missing) return {};
-    ReadBestPlayers read;
-    if (value.status == StoredValue::Status::read) read = parse_best_players(value.text);
-    std::string problem = value.status == StoredValue::Status::read ? read.problem : value.problem;
-    if (!problem.empty())
-        tell(table_, "the best players in the local storage (" + std::string(table_.key) +
-                         ") could not be read (" + problem + "); they were left as they are");
-    return merge_best_players(read.rows, {});
-}
-
-std::vector<HighScoreEntry> PageStore::keep_best_players(const std::vector<HighScoreEntry>& rows) {
-    // One synchronous turn from the read to the write: no other page's
-    // script runs in between.
-    StoredValue value = read_value(table_.key);
-    std::vector<HighScoreEntry> kept;
-    if (value.status == StoredValue::Status::unreadable) {
-        tell(table_, "the best players could not be kept: " + value.problem);
-        return merge_best_players(rows, {});
+KeptRead PageKeptPlace::read_whole() {
+    KeptRead value;
+    int length = storage_length(key_.c_str(), LARGEST_VALUE);
+    if (length == -1) return value;
+    if (length == -2) {
+        value.status = KeptRead::Status::unreadable;
+        value.problem = "the browser does not let the page use its local storage";
+        return value;
     }
-    if (value.status == StoredValue::Status::read) {
-        ReadBestPlayers read = parse_best_players(value.text);
-        if (!read.problem.empty()) {
-            tell(table_, "the best players in the local storage (" + std::string(table_.key) +
-                             ") could not be read (" + read.problem + "); they were left as they are");
-            return merge_best_players(rows, read.rows);
+    if (length == -3) {
+        value.status = KeptRead::Status::too_large;
+        value.problem = "it is far larger than anything the game writes";
+        return value;
+    }
+    std::string buffer(std::size_t(length) + 1, '\0');
+    storage_copy(key_.c_str(), buffer.data(), length + 1);
+    buffer.resize(std::size_t(length));
+    value.status = KeptRead::Status::read;
+    value.text = buffer;
+    return value;
+}
+
+KeptReplaced PageKeptPlace::replace_whole(int wait_ms,
+                                          const std::function<KeptChange(const KeptRead& now)>& change) {
+    KeptReplaced result;
+    int lock = page_lock_take(key_.c_str(), wait_ms);
+    if (lock == 0) {
+        result.status = KeptReplaced::Status::lock_busy;
+        result.problem = "another tab of the game held its lock for too long";
+        return result;
+    }
+    // From here to the release the script does not yield: no await.
+    KeptChange wanted = change(read_whole());
+    if (wanted.set_aside) {
+        char aside[256] = {};
+        if (!storage_set_aside(key_.c_str(), aside, sizeof aside)) {
+            result.status = KeptReplaced::Status::not_set_aside;
+            result.problem = "the browser's local storage is full or forbidden";
+        } else {
+            result.aside = aside;
         }
-        kept = read.rows;
     }
-    std::vector<HighScoreEntry> merged = merge_best_players(rows, kept);
-    if (!storage_write(table_.key, format_best_players(merged).c_str()))
-        tell(table_, "the best players could not be kept: the browser's local storage is full "
-                     "or forbidden");
-    return merged;
+    if (result.status == KeptReplaced::Status::done && wanted.write &&
+        !storage_write(key_.c_str(), wanted.text.c_str())) {
+        result.status = KeptReplaced::Status::failed;
+        result.problem = "the browser's local storage is full or forbidden";
+    }
+    if (lock == 1) page_lock_release();
+    return result;
 }
 
-KeptSettings PageStore::read_settings() {
-    StoredValue value = read_value(settings_.key);
-    if (value.status == StoredValue::Status::missing) return {};
-    ReadSettings read;
-    if (value.status == StoredValue::Status::read) read = parse_settings(value.text);
-    std::string problem = value.status == StoredValue::Status::read ? read.problem : value.problem;
-    if (!problem.empty())
-        tell(settings_, "the settings in the local storage (" + std::string(settings_.key) +
-                            ") could not be read (" + problem + "); they were left as they are");
-    return read.settings;
-}
-
-void PageStore::keep_settings(const KeptSettings& changes) {
-    StoredValue value = read_value(settings_.key);
-    KeptSettings kept;
-    if (value.status == StoredValue::Status::unreadable) {
-        tell(settings_, "the settings could not be kept: " + value.problem);
-        return;
-    }
-    if (value.status == StoredValue::Status::read) {
-        ReadSettings read = parse_settings(value.text);
-        if (!read.problem.empty()) {
-            tell(settings_, "the settings in the local storage (" + std::string(settings_.key) +
-                                ") could not be read (" + read.problem + "); they were left as they are");
-            return;
-        }
-        kept = read.settings;
-    }
-    if (!storage_write(settings_.key, format_settings(overlay(kept, changes)).c_str()))
-        tell(settings_, "the settings could not be kept: the browser's local storage is full or forbidden");
+void tell_on_page(KeptStore& store, const Language* language) {
+    store.on_notice([language](const StoreNotice& notice) {
+        console_tell(("kroupel: " + notice_text(notice, Language::english)).c_str());
+        page_tell_line(notice_text(notice, *language).c_str());
+    });
 }
 
 }  // namespace kroupel

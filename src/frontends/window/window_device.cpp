@@ -315,13 +315,22 @@ std::int64_t WindowDevice::next_chore_us() const {
 void WindowDevice::do_chores() {
     std::int64_t now = monotonic_us();
     if (title_back_at_us_ >= 0 && now >= title_back_at_us_) {
-        SDL_SetWindowTitle(window_, TITLE);
+        SDL_SetWindowTitle(window_, plain_title().c_str());
         title_back_at_us_ = -1;
     }
     if (pointer_hides_at_us_ >= 0 && now >= pointer_hides_at_us_) {
         SDL_ShowCursor(SDL_DISABLE);
         pointer_hides_at_us_ = -1;
     }
+}
+
+std::string WindowDevice::plain_title() const {
+    return title_notice_.empty() ? std::string(TITLE) : std::string(TITLE) + " - " + title_notice_;
+}
+
+void WindowDevice::show_notice_in_title(const std::string& notice) {
+    title_notice_ = title_notice_.empty() ? notice : title_notice_ + " / " + notice;
+    if (title_back_at_us_ < 0 && window_ != nullptr) SDL_SetWindowTitle(window_, plain_title().c_str());
 }
 
 void WindowDevice::tell_in_title(const std::string& message) {

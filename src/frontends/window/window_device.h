@@ -69,6 +69,10 @@ public:
     LocalTime local_time() override;
     [[noreturn]] void end_program(int code) override;
 
+    // A notice of what could not be kept stays in the title after the
+    // game's name from now on, the later ones after the earlier.
+    void show_notice_in_title(const std::string& notice);
+
 private:
     struct WindowSize {
         int width, height;
@@ -103,6 +107,7 @@ private:
     void draw(const Screen& screen);
     void save_screenshot();
     void tell_in_title(const std::string& message);
+    std::string plain_title() const;
     void close_window();
     // The game controllers' keys: their events, and the repeats that are due.
     bool take_pad_event(const SDL_Event& event);
@@ -129,6 +134,7 @@ private:
     std::function<void(const WindowPlace&)> keep_place_;
     std::int64_t opened_at_us_ = 0;            // machine's clock
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
+    std::string title_notice_;                 // what could not be kept, after the name
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
     int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in

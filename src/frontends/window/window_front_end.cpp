@@ -1,5 +1,10 @@
 #include "window_front_end.h"
 
+#include <SDL.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "console/console.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/native/language_and_fields.h"
@@ -9,6 +14,7 @@
 #include "store/kept_settings.h"
 #include "store/store.h"
 #include "store/kept_data.h"
+#include "store/store_notice.h"
 
 namespace kroupel {
 
@@ -37,16 +43,38 @@ WindowOpening window_opening(const LaunchOptions& options, Store* store) {
     return opening;
 }
 
+// What could not be kept, where the player looks: in the title while the
+// window is open; at the end on standard error and, when that is no
+// terminal (the window started from a desktop's menu), in a message box.
+void tell_in_window(FileStore& store, WindowDevice& device, const Language& language) {
+    store.policy().on_notice([&device, &language](const StoreNotice& notice) {
+        device.show_notice_in_title(notice_text(notice, language));
+    });
+    store.at_end([&language](const KeptStore& kept) {
+        if (isatty(STDERR_FILENO)) return;
+        std::string text;
+        for (const StoreNotice& notice : kept.notices())
+            text += (text.empty() ? "" : "\n\n") + notice_text(notice, language);
+        // The program is ending: a signal to end (a desktop's logout) ends
+        // it at once, box or not; SDL's handlers would only queue a quit.
+        for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_WARNING, "Kroupel TOBLI", text.c_str(), nullptr);
+    });
+}
+
 }  // namespace
 
 int run_in_window(const LaunchOptions& options) {
-    // Static, so that it is told at exit what could not be kept.
+    // Static, so that it is told at exit what could not be kept. The run's
+    // state and device are never destroyed either: the program ends through
+    // exit() from within run_program, and the store's end uses them.
     static FileStore store;
-    RunState state;
+    static RunState state;
     if (!options.no_save) state.store = &store;
     choose_language(state, options.language);
     apply_language_and_fields(options, state);
     WindowDevice device(window_opening(options, state.store));
+    if (!options.no_save) tell_in_window(store, device, state.settings.language);
     Console console(device);
     run_program(console, state);
 }

@@ -6,11 +6,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -75,6 +77,16 @@ std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
     return lines;
 }
 
+std::string told_in_child(const std::function<std::string()>& body);
+void lose_the_right_to_write();
+
+// This run's results, one after the other; the rows shown after the last.
+std::vector<HighScoreEntry> add(Store& store, const std::vector<HighScoreEntry>& results) {
+    std::vector<HighScoreEntry> shown;
+    for (const HighScoreEntry& result : results) shown = store.add_best_player(result);
+    return shown;
+}
+
 // A store on the folders, quiet: the tests read its notices.
 struct Folders {
     TemporaryFolder root;
@@ -115,7 +127,7 @@ TEST(FileStore, KeepsTheTableAndTheSettingsForTheNextRun) {
     {
         FileStore store = f.store();
         EXPECT_TRUE(store.read_best_players().empty());  // nothing kept yet: no notice
-        EXPECT_EQ(lines_of(store.keep_best_players({row("AB", 42), row("CD", 7)})),
+        EXPECT_EQ(lines_of(add(store, {row("AB", 42), row("CD", 7)})),
                   lines_of({row("AB", 42), row("CD", 7)}));
         store.keep_settings({true, std::nullopt, Language::english, std::nullopt, std::nullopt});
         store.keep_settings({std::nullopt, true, std::nullopt, WindowSize{1440, 800}, false});
@@ -139,31 +151,21 @@ TEST(FileStore, KeepsTheTableAndTheSettingsForTheNextRun) {
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
 
-// Whatever is at the table's place that cannot be read is left exactly as
-// it is: the game starts afresh, saves nothing over it, and says so once.
-TEST(FileStore, NeverWritesOverAFileItCannotRead) {
+// What is at the table's place and is not the game's to mend (another
+// version's file, a folder, a pipe, a link) is left exactly as it is: the
+// game starts afresh, saves nothing over it, and says so once.
+TEST(FileStore, NeverWritesOverAFileThatIsNotItsToMend) {
     struct Case {
         const char* what;
         std::function<void(const std::string& path)> make;
         std::string told;
-        bool good_rows = false;  // the rows that parse are shown
     };
     const std::string header = "kroupel best players, version 1\n";
     const std::string good = "[AB        ] 0042 25-12-2026 12:00:00\n";
     const Case cases[] = {
-        {"corrupt", [](const std::string& p) { write_text(p, std::string("\x7f" "ELF\x02\x01\0\0", 8)); },
-         "its first line does not name the format"},
-        {"truncated", [&](const std::string& p) { write_text(p, header + good.substr(0, 20)); },
-         "it stops before its end line, as if cut off"},
         {"another version",
          [&](const std::string& p) { write_text(p, "kroupel best players, version 2\n" + good + "end\n"); },
          "it is written in another version of the format"},
-        {"empty", [](const std::string& p) { write_text(p, ""); }, "it is empty"},
-        {"a bad row",
-         [&](const std::string& p) { write_text(p, header + good + "[AB\x1b[2J    ] 0099 25-12-2026 12:00:00\nend\n"); },
-         "1 line is not a row of the table", true},
-        {"huge", [&](const std::string& p) { write_text(p, header + std::string(1 << 20, 'A') + "\nend\n"); },
-         "it is far larger than anything the game writes"},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "it is not a plain file"},
         {"a named pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); },
          "it is not a plain file"},
@@ -183,12 +185,10 @@ TEST(FileStore, NeverWritesOverAFileItCannotRead) {
         std::string bytes = fs::is_regular_file(fs::symlink_status(f.table)) ? contents_of(f.table) : "";
         {
             FileStore store = f.store();
-            std::vector<HighScoreEntry> read = store.read_best_players();
-            EXPECT_EQ(lines_of(read), c.good_rows ? lines_of({row("AB", 42)}) : std::vector<std::string>{});
+            EXPECT_TRUE(store.read_best_players().empty());
             // A result of this run: it is shown but not kept there.
-            std::vector<HighScoreEntry> shown = store.keep_best_players({row("NEW", 5)});
-            EXPECT_EQ(shown.size(), c.good_rows ? 2u : 1u);
-            store.keep_best_players({row("NEWER", 6)});
+            EXPECT_EQ(store.add_best_player(row("NEW", 5)).size(), 1u);
+            EXPECT_EQ(store.add_best_player(row("NEWER", 6)).size(), 2u);
             EXPECT_EQ(store.notices(), "kroupel: the best players in " + f.table + " could not be read (" +
                                            c.told + "); the file was left as it is, and nothing was written over it\n");
         }
@@ -197,22 +197,108 @@ TEST(FileStore, NeverWritesOverAFileItCannotRead) {
             EXPECT_EQ(contents_of(f.table), bytes);
         }
         EXPECT_FALSE(fs::exists(f.table + ".new"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(f.data), fs::directory_iterator{}),
+                  std::ptrdiff_t(fs::exists(f.table + ".real") ? 3 : 2));  // and the lock file
     }
 }
 
-TEST(FileStore, NeverWritesOverSettingsItCannotRead) {
+// A damaged table is moved aside under a name that says so, its good rows
+// are shown and kept in a new table, and saving goes on.
+TEST(FileStore, MovesADamagedTableAsideAndKeepsItsGoodRows) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string told;
+        std::vector<std::string> good_rows;
+    };
+    const std::string header = "kroupel best players, version 1\n";
+    const std::string good = "[AB        ] 0042 25-12-2026 12:00:00";
+    const Case cases[] = {
+        {"corrupt", std::string("\x7f" "ELF\x02\x01\0\0", 8), "its first line does not name the format", {}},
+        {"truncated", header + good + "\n" + good.substr(0, 20), "it stops before its end line, as if cut off",
+         {good}},
+        {"empty", "", "it is empty", {}},
+        {"a bad row", header + good + "\n[AB\x1b[2J    ] 0099 25-12-2026 12:00:00\nend\n",
+         "1 line is not a row of the table", {good}},
+        {"huge", header + std::string(1 << 20, 'A') + "\nend\n", "it is far larger than anything the game writes",
+         {}},
+    };
+    // 4 January 2027, 22:15:30 in the local time zone.
+    std::tm local{};
+    local.tm_year = 2027 - 1900, local.tm_mon = 0, local.tm_mday = 4;
+    local.tm_hour = 22, local.tm_min = 15, local.tm_sec = 30, local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Folders f;
+        fs::create_directories(f.data);
+        write_text(f.table, c.text);
+        // One set aside in the same second before: it stays.
+        const std::string aside = f.table + ".damaged-20270104-221530";
+        write_text(aside, "earlier");
+        {
+            FileStore store({f.data, ""}, {f.config, ""}, nullptr, [&] { return when; });
+            EXPECT_EQ(lines_of(store.read_best_players()), c.good_rows);
+            EXPECT_EQ(store.notices(), "kroupel: the best players in " + f.table + " could not be read (" + c.told +
+                                           "); the file was moved to " + aside +
+                                           "-2, and what could be read of it is kept in a new one\n");
+            EXPECT_EQ(store.add_best_player(row("NEW", 5)).size(), c.good_rows.size() + 1);
+        }
+        EXPECT_EQ(contents_of(aside), "earlier");
+        EXPECT_EQ(contents_of(aside + "-2"), c.text);
+        std::vector<std::string> kept = c.good_rows;
+        kept.push_back(format_best_players_row(row("NEW", 5)));
+        EXPECT_EQ(lines_of(f.store().read_best_players()), kept);
+    }
+}
+
+TEST(FileStore, ADamagedTableInAFolderThatCannotBeWrittenIsLeftAndNothingIsKept) {
+    Folders f;
+    fs::create_directories(f.data);
+    const std::string damaged = "kroupel best players, version 1\n[AB        ] 0042 25-12-2026 12:00:00\nrubbish!\nend\n";
+    write_text(f.table, damaged);
+    // Others may look (the child may play as nobody), nobody may write.
+    for (const std::string& folder : {f.root.path, f.root.path + "/data", f.data})
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(f.table, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                 fs::perms::others_read);
+    std::string told = told_in_child([&] {
+        lose_the_right_to_write();
+        FileStore store = f.store();
+        std::string shown = std::to_string(store.read_best_players().size());
+        shown += " " + std::to_string(store.add_best_player(row("NEW", 5)).size());
+        return shown + "\n" + store.notices();
+    });
+    const std::string head = "1 2\nkroupel: the best players in " + f.table +
+                             " could not be read (1 line is not a row of the table), nor moved aside (";
+    const std::string tail = "); the file was left as it is, and nothing will be kept\n";
+    EXPECT_TRUE(told.starts_with(head) && told.ends_with(tail)) << told;
+    for (const std::string& folder : {f.root.path, f.root.path + "/data", f.data})
+        fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(contents_of(f.table), damaged);
+}
+
+// A newer version's lines are kept as they are, and do not stop saving.
+TEST(FileStore, KeepsTheLinesItDoesNotKnow) {
     Folders f;
     fs::create_directories(f.config);
-    const std::string damaged = "kroupel settings, version 1\nsound off\nvolume 11\nend\n";
-    write_text(f.settings, damaged);
-    FileStore store = f.store();
-    // What could be read still counts.
-    EXPECT_TRUE((store.read_settings() ==
-                 KeptSettings{std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}));
-    store.keep_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
-    EXPECT_EQ(contents_of(f.settings), damaged);
-    EXPECT_NE(store.notices().find(f.settings + " could not be read (1 line is not a setting)"),
-              std::string::npos);
+    fs::create_directories(f.data);
+    write_text(f.settings, "kroupel settings, version 1\nsound off\nvolume 11\nend\n");
+    write_text(f.table, "kroupel best players, version 1\n[AB        ] 0042 25-12-2026 12:00:00\n"
+                        "replay AB 1234abcd\nend\n");
+    {
+        FileStore store = f.store();
+        EXPECT_TRUE((store.read_settings() ==
+                     KeptSettings{std::nullopt, true, std::nullopt, std::nullopt, std::nullopt}));
+        store.keep_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        EXPECT_EQ(store.read_best_players().size(), 1u);
+        store.add_best_player(row("CD", 7));
+        EXPECT_EQ(store.notices(), "");
+    }
+    EXPECT_EQ(contents_of(f.settings), "kroupel settings, version 1\nkeys letters\nsound off\nvolume 11\nend\n");
+    EXPECT_EQ(contents_of(f.table), "kroupel best players, version 1\n[AB        ] 0042 25-12-2026 12:00:00\n"
+                                    "[CD        ] 0007 25-12-2026 12:00:00\nreplay AB 1234abcd\nend\n");
 }
 
 // Runs body in a child process and returns its wait status.
@@ -229,7 +315,7 @@ int in_child(const std::function<void()>& body) {
 
 TEST(FileStore, ACrashBetweenWritingAndRenamingLeavesTheOldTable) {
     Folders f;
-    { f.store().keep_best_players({row("OLD", 10)}); }
+    { f.store().add_best_player(row("OLD", 10)); }
     const std::string old_table = contents_of(f.table);
     int status = in_child([&] {
         write_file_atomically(f.data, BEST_PLAYERS_FILE, format_best_players({row("NEW", 20)}),
@@ -239,10 +325,11 @@ TEST(FileStore, ACrashBetweenWritingAndRenamingLeavesTheOldTable) {
     ASSERT_EQ(WEXITSTATUS(status), 3);
     EXPECT_EQ(contents_of(f.table), old_table);
     EXPECT_TRUE(fs::exists(f.table + ".new"));  // the new table, never renamed
-    // The next run reads the old table and its save replaces what was left.
+    // The next run reads the old table and removes what was left.
     FileStore store = f.store();
     EXPECT_EQ(lines_of(store.read_best_players()), lines_of({row("OLD", 10)}));
-    store.keep_best_players({row("OLD", 10), row("NEXT", 5)});
+    EXPECT_FALSE(fs::exists(f.table + ".new"));
+    store.add_best_player(row("NEXT", 5));
     EXPECT_EQ(lines_of(f.store().read_best_players()), lines_of({row("OLD", 10), row("NEXT", 5)}));
     EXPECT_FALSE(fs::exists(f.table + ".new"));
     EXPECT_EQ(store.notices(), "");
@@ -250,13 +337,13 @@ TEST(FileStore, ACrashBetweenWritingAndRenamingLeavesTheOldTable) {
 
 TEST(FileStore, AKillAtAnyInstantOfASaveLeavesAWholeTable) {
     Folders f;
-    { f.store().keep_best_players({row("FIRST", 1)}); }
+    { f.store().add_best_player(row("FIRST", 1)); }
     std::mt19937 random(12345);
     for (int round = 0; round < 40; ++round) {
         pid_t pid = fork();
         if (pid == 0) {
             FileStore store = f.store();
-            for (int score = 2;; ++score) store.keep_best_players({row("P" + std::to_string(score), score)});
+            for (int score = 2;; ++score) store.add_best_player(row("P" + std::to_string(score), score));
         }
         usleep(std::uniform_int_distribution<useconds_t>(0, 20'000)(random));
         kill(pid, SIGKILL);
@@ -281,12 +368,9 @@ TEST(FileStore, CopiesSavingAtOnceLoseNoResult) {
             (void)!read(go[0], &byte, 1);  // all start together
             FileStore store = f.store();
             // Each copy started with an empty table and plays three games.
-            std::vector<HighScoreEntry> table;
-            for (int game = 0; game < 3; ++game) {
-                table.push_back(row("C" + std::to_string(copy) + "G" + std::to_string(game),
-                                    copy * 10 + game));
-                table = store.keep_best_players(table);
-            }
+            for (int game = 0; game < 3; ++game)
+                store.add_best_player(row("C" + std::to_string(copy) + "G" + std::to_string(game),
+                                          copy * 10 + game));
             _exit(store.notices().empty() ? 0 : 1);
         }
         children.push_back(pid);
@@ -301,6 +385,72 @@ TEST(FileStore, CopiesSavingAtOnceLoseNoResult) {
     EXPECT_EQ(lines_of(f.store().read_best_players()),
               lines_of({row("C7G2", 72), row("C7G1", 71), row("C7G0", 70), row("C6G2", 62),
                         row("C6G1", 61)}));
+}
+
+TEST(FileStore, EqualResultsOfTwoCopiesSavingAtOnceAreTwoRows) {
+    Folders f;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < 2; ++copy) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(go[1]);
+            char byte;
+            (void)!read(go[0], &byte, 1);
+            FileStore store = f.store();
+            store.read_best_players();
+            store.add_best_player(row("AB", 42));  // the same initials, score, day and second
+            _exit(store.notices().empty() ? 0 : 1);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    EXPECT_EQ(lines_of(f.store().read_best_players()), lines_of({row("AB", 42), row("AB", 42)}));
+}
+
+// Another copy holds the lock: the game goes on at once, and the result is
+// kept at the end when the lock is free by then, else given up and told.
+TEST(FileStore, AResultWaitingForALockIsKeptAtTheEnd) {
+    for (bool let_go : {true, false}) {
+        SCOPED_TRACE(let_go ? "the lock is let go" : "the lock is held on");
+        Folders f;
+        { f.store().add_best_player(row("OLD", 10)); }
+        const std::string old_table = contents_of(f.table);
+        int held = open((f.data + "/best-players.lock").c_str(), O_RDWR);
+        ASSERT_GE(held, 0);
+        ASSERT_EQ(flock(held, LOCK_EX), 0);
+        std::string told;
+        {
+            FileStore store = f.store();
+            EXPECT_EQ(store.read_best_players().size(), 1u);
+            auto before = std::chrono::steady_clock::now();
+            EXPECT_EQ(lines_of(store.add_best_player(row("NEW", 5))), lines_of({row("OLD", 10), row("NEW", 5)}));
+            // A moment, not the seconds of the end's wait.
+            EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(LOCK_WAIT_AT_END_MS / 2));
+            EXPECT_EQ(contents_of(f.table), old_table);
+            EXPECT_TRUE(store.policy().waiting());
+            EXPECT_EQ(store.notices(), "");
+            if (let_go) close(held);
+            store.policy().finish();
+            told = store.notices();
+        }
+        if (let_go) {
+            EXPECT_EQ(told, "");
+            EXPECT_EQ(lines_of(f.store().read_best_players()), lines_of({row("OLD", 10), row("NEW", 5)}));
+        } else {
+            close(held);
+            EXPECT_EQ(told, "kroupel: the best players could not be kept in " + f.table +
+                                " (another copy of the game held its lock file for too long); what was there is as it was\n");
+            EXPECT_EQ(contents_of(f.table), old_table);
+        }
+    }
 }
 
 TEST(FileStore, TwoCopiesChangingDifferentSettingsKeepBoth) {
@@ -336,7 +486,7 @@ void lose_the_right_to_write() {
 
 TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
     Folders f;
-    { f.store().keep_best_players({row("OLD", 10)}); }
+    { f.store().add_best_player(row("OLD", 10)); }
     const std::string old_table = contents_of(f.table);
     for (const std::string& folder : {f.root.path, f.root.path + "/data", f.data})
         fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -346,8 +496,9 @@ TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
     std::string told = told_in_child([&] {
         lose_the_right_to_write();
         FileStore store = f.store();
-        std::vector<HighScoreEntry> shown = store.keep_best_players({row("OLD", 10), row("NEW", 5)});
-        store.keep_best_players({row("OLD", 10), row("NEW", 5), row("NEWER", 4)});
+        store.read_best_players();
+        std::vector<HighScoreEntry> shown = store.add_best_player(row("NEW", 5));
+        store.add_best_player(row("NEWER", 4));
         // The game plays on with its results on the screen.
         return std::to_string(shown.size()) + "\n" + store.notices();
     });
@@ -361,7 +512,7 @@ TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
 
 TEST(FileStore, AFullDiskLeavesTheOldTable) {
     Folders f;
-    { f.store().keep_best_players({row("OLD", 10)}); }
+    { f.store().add_best_player(row("OLD", 10)); }
     const std::string old_table = contents_of(f.table);
     std::string told = told_in_child([&] {
         // Writing past 40 bytes fails as a full disk does, half-way.
@@ -369,7 +520,7 @@ TEST(FileStore, AFullDiskLeavesTheOldTable) {
         rlimit limit{40, 40};
         setrlimit(RLIMIT_FSIZE, &limit);
         FileStore store = f.store();
-        store.keep_best_players({row("OLD", 10), row("NEW", 5)});
+        store.add_best_player(row("NEW", 5));
         return store.notices();
     });
     EXPECT_EQ(told, "kroupel: the best players could not be kept in " + f.table +
@@ -384,8 +535,8 @@ TEST(FileStore, WithoutAHomeNothingIsKeptAndThatIsToldOnce) {
     EXPECT_TRUE(store.read_best_players().empty());
     EXPECT_EQ(store.read_settings(), KeptSettings{});
     EXPECT_EQ(store.notices(), "");  // nothing was lost yet
-    EXPECT_EQ(store.keep_best_players({row("A", 3)}).size(), 1u);
-    store.keep_best_players({row("A", 3), row("B", 2)});
+    EXPECT_EQ(store.add_best_player(row("A", 3)).size(), 1u);
+    EXPECT_EQ(store.add_best_player(row("B", 2)).size(), 2u);
     store.keep_settings({true, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     EXPECT_EQ(store.notices(),
               "kroupel: the best players were not kept: neither XDG_DATA_HOME nor HOME is set to a folder\n"
@@ -395,14 +546,14 @@ TEST(FileStore, WithoutAHomeNothingIsKeptAndThatIsToldOnce) {
 TEST(FileStore, TellsWhatWentWrongWhenItEnds) {
     Folders f;
     fs::create_directories(f.data);
-    write_text(f.table, "rubbish\n");
+    write_text(f.table, "kroupel best players, version 7\n");
     std::FILE* told = std::tmpfile();
     { FileStore(KeptFolder{f.data, ""}, KeptFolder{f.config, ""}, told).read_best_players(); }
     std::rewind(told);
     char line[512] = {};
     ASSERT_NE(std::fgets(line, sizeof line, told), nullptr);
     EXPECT_EQ(std::string(line), "kroupel: the best players in " + f.table +
-                                     " could not be read (its first line does not name the format);"
+                                     " could not be read (it is written in another version of the format);"
                                      " the file was left as it is, and nothing was written over it\n");
     std::fclose(told);
 }

@@ -168,7 +168,9 @@ TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
     EXPECT_EQ(contents_of(home.path + "/data/kroupel/best-players.txt"), kept);
 }
 
-TEST(KeptBetweenRuns, AFileItCannotReadIsLeftAloneAndToldOfAtExit) {
+// A damaged file: never drawn, moved aside (told at exit where it went),
+// and the game's result is kept in a new table.
+TEST(KeptBetweenRuns, ADamagedFileIsMovedAsideAndToldOfAtExit) {
     TemporaryFolder home;
     fs::create_directories(home.path + "/data/kroupel");
     const std::string path = home.path + "/data/kroupel/best-players.txt";
@@ -180,10 +182,17 @@ TEST(KeptBetweenRuns, AFileItCannotReadIsLeftAloneAndToldOfAtExit) {
     EXPECT_EQ(drawn.find("owned"), std::string::npos);
     EXPECT_EQ(drawn.find("9999"), std::string::npos);
     game.play_and_enter("ZQ");
+    std::string aside;
+    for (const fs::directory_entry& entry : fs::directory_iterator(home.path + "/data/kroupel"))
+        if (entry.path().string().starts_with(path + ".damaged-")) aside = entry.path().string();
+    ASSERT_NE(aside, "");
+    EXPECT_EQ(aside.size(), path.size() + std::string(".damaged-20270104-221530").size()) << aside;
     EXPECT_EQ(game.quit(), "kroupel: the best players in " + path +
                                " could not be read (it stops before its end line, as if cut off);"
-                               " the file was left as it is, and nothing was written over it\r\n");
-    EXPECT_EQ(contents_of(path), garbage);
+                               " the file was moved to " + aside +
+                               ", and what could be read of it is kept in a new one\r\n");
+    EXPECT_EQ(contents_of(aside), garbage);
+    EXPECT_NE(contents_of(path).find("[ZQ        ] 0001 "), std::string::npos) << contents_of(path);
 }
 
 }  // namespace

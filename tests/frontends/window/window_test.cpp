@@ -29,6 +29,7 @@
 #include "support/game_sound_recording.h"
 #include "support/program_run.h"
 #include "support/x_display.h"
+#include "store/store_notice.h"
 
 extern char** environ;
 
@@ -285,6 +286,37 @@ TEST(Window, ReachesTheMenuByKeysAndShowsThePictureSavesItAndCloses) {
     std::optional<int> status = game.wait_exit(2000);
     ASSERT_TRUE(status) << "still running after the window was closed";
     EXPECT_EQ(testing::describe_status(*status), "exit 130");
+}
+
+// What could not be kept shows in the title while the window is open; at
+// the end it goes to standard error and, as that is no terminal here (a
+// desktop's menu started the window), into a message box too.
+TEST(Window, TellsInItsTitleAndAtItsEndWhatCouldNotBeKept) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    const std::string table = folder.path + "/data/kroupel/best-players.txt";
+    std::filesystem::create_directories(table);  // a folder where the table goes: left as it is
+    const std::string told = folder.path + "/stderr.txt";
+    WindowGame game(x.name(), folder.path, {"XDG_DATA_HOME=" + folder.path + "/data"}, {}, told);
+    const StoreNotice notice{StoreNotice::Kind::left_as_is, KeptWhat::best_players, {table, true},
+                             "it is not a plain file", "", ""};
+    unsigned long window = x.find_window("Kroupel TOBLI - " + notice_text(notice, Language::czech), 10000);
+    ASSERT_NE(window, 0u) << "no window with the notice in its title";
+    x.close(window);
+    const std::string title = "Kroupel TOBLI - " + notice_text(notice, Language::czech);
+    for (auto until = Clock::now() + std::chrono::seconds(3); x.find_window(title, 0) != 0 && Clock::now() < until;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    unsigned long box = x.find_window("Kroupel TOBLI", 5000);
+    ASSERT_NE(box, 0u) << "no message box at the end";
+    EXPECT_FALSE(game.wait_exit(300)) << "ended before the box was answered";
+    x.press(box, "Return");
+    std::optional<int> status = game.wait_exit(3000);
+    ASSERT_TRUE(status) << "still running after the box was answered";
+    std::ifstream in(told);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "kroupel: " + notice_text(notice, Language::english));
 }
 
 TEST(Window, TypedLettersReachTheProgram) {

@@ -1,0 +1,53 @@
+// Two tabs of the page that keep a result at the same instant both keep it:
+// the tabs take turns through the browser's Web Locks, each adding its result
+// to what the other kept.
+//
+// Usage: node two_tabs_saving_test.cjs PAGE_FOLDER NODE_MODULES
+"use strict";
+
+const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
+const { rowText, waitForRow } = require("./page_screen.cjs");
+
+const KEY = "kroupel/best-players";
+
+// From a fresh load to the initials of a result: the first board is always
+// the same, and down then left eats a food and hits poison.
+async function toInitials(page, url) {
+  await page.goto(url);
+  await page.keyboard.press("x");  // starts the page
+  if (!(await waitForRow(page, 25, "Stiskni libovolnou kl"))) throw new Error("no title prompt");
+  await page.keyboard.press("Enter");
+  if (!(await waitForRow(page, 4, "Kroupel TOBLI - menu :"))) throw new Error("no menu");
+  await page.waitForTimeout(100);
+  await page.keyboard.press("Enter");
+  if (!(await waitForRow(page, 2, "SKORE:"))) throw new Error("no board");
+  await page.keyboard.press("ArrowDown");
+  await page.waitForTimeout(700);
+  await page.keyboard.press("ArrowLeft");
+  if (!(await waitForRow(page, 13, "Tvoje inicialy ?"))) throw new Error("the result did not enter the table");
+}
+
+runPageTest("both tabs kept their results", async ({ browser, url }) => {
+  // One browser profile: the tabs share the local storage and the locks.
+  const context = await browser.newContext();
+  const tabs = [await context.newPage(), await context.newPage()];
+  for (const tab of tabs) failOnPageErrors(tab, ["error", "warning"]);
+  // Both tabs are at their initials before either saves.
+  await Promise.all(tabs.map(tab => toInitials(tab, url)));
+  await tabs[0].keyboard.type("AA");
+  await tabs[1].keyboard.type("BB");
+  await Promise.all(tabs.map(tab => tab.waitForTimeout(200)));
+  await Promise.all(tabs.map(tab => tab.keyboard.press("Enter")));
+  const screens = await Promise.all(tabs.map(tab => waitForRow(tab, 24, "Stiskni cokoli pro n")));
+  const stored = await tabs[0].evaluate(key => localStorage.getItem(key), KEY);
+  check(/^kroupel best players, version 1\n\[(AA|BB)        \] 0001 [-\d]{10} [:\d]{8}\n\[(AA|BB)        \] 0001 [-\d]{10} [:\d]{8}\nend\n$/
+          .test(stored) && stored.includes("[AA") && stored.includes("[BB"),
+        `stored: ${JSON.stringify(stored)}`);
+  // The tab that saved second shows both; the first shows its own at least.
+  const both = screens.filter(screen => screen && [12, 14].map(row => rowText(screen, row)).join("").includes("AA") &&
+                                        [12, 14].map(row => rowText(screen, row)).join("").includes("BB"));
+  check(both.length >= 1, "no tab shows both results");
+  for (const tab of tabs)
+    check(await tab.evaluate(() => document.getElementById("kept-notice").hidden), "a tab tells of a problem");
+  await context.close();
+});
