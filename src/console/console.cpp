@@ -91,10 +91,17 @@ void Console::present() {
 
 void Console::pump_keys() {
     device_.pump_keys(arrived_);
+    if (key_tap_) key_tap_->pump(key_calls_, device_.now_us(), arrived_, keys_);
     keys_.take(arrived_);
 }
 
+void Console::set_key_tap(KeyTap* tap) {
+    key_tap_ = tap;
+    key_calls_ = 0;
+}
+
 bool Console::key_pending() {
+    ++key_calls_;
     present();
     pump_keys();
     if (!keys_.empty()) return true;
@@ -106,6 +113,7 @@ bool Console::key_pending() {
 }
 
 std::uint8_t Console::read_key() {
+    ++key_calls_;
     note_activity();
     for (;;) {
         present();

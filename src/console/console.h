@@ -8,6 +8,7 @@
 
 #include "device.h"
 #include "key_buffer.h"
+#include "key_tap.h"
 #include "screen.h"
 #include "short_string.h"
 #include "text_attribute.h"
@@ -40,6 +41,13 @@ public:
     // Keyboard.
     bool key_pending();
     std::uint8_t read_key();
+    // A tap sees (or replaces) every key the buffer takes from now on, and
+    // the keyboard calls are counted from 0 again; nullptr takes it away.
+    void set_key_tap(KeyTap* tap);
+    // key_pending and read_key calls since the tap was set.
+    std::uint64_t key_calls() const { return key_calls_; }
+    KeyBufferState key_buffer_state() const { return keys_.state(); }
+    bool restore_key_buffer(const KeyBufferState& state) { return keys_.restore(state); }
 
     // Speaker and clock.
     void tone_start(unsigned hz);
@@ -54,6 +62,7 @@ public:
     // seeded from the clock at start-up.
     std::uint16_t random_below(std::uint16_t n);
     std::uint32_t random_seed() const { return random_seed_; }
+    void set_random_seed(std::uint32_t seed) { random_seed_ = seed; }
     void seed_random_from_clock();
 
     [[noreturn]] void exit_program(int code);
@@ -80,6 +89,8 @@ private:
     TextAttribute attribute_;
     KeyBuffer keys_;
     std::deque<ArrivedCode> arrived_;  // what the device delivers, before the buffer takes it
+    KeyTap* key_tap_ = nullptr;
+    std::uint64_t key_calls_ = 0;
     std::uint32_t random_seed_ = 0;
     std::int64_t last_delay_end_us_ = 0;
     std::int64_t blocked_since_delay_us_ = 0;

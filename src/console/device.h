@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string_view>
 
 #include "screen.h"
 
@@ -48,6 +49,9 @@ public:
     virtual void tone_stop(std::int64_t at_us) = 0;
     // Today's date and the time of day.
     virtual LocalTime local_time() = 0;
+    // The window's or the terminal's title (UTF-8); a device without one
+    // ignores it.
+    virtual void set_title(std::string_view) {}
     // Ends the program with the exit code.
     [[noreturn]] virtual void end_program(int code) = 0;
 };

@@ -12,12 +12,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 #include "device.h"
 
 namespace kroupel {
 
 inline constexpr std::size_t KEY_BUFFER_KEYS = 15;
+
+// Everything the buffer holds, to start a game played back from the same
+// keyboard as the game recorded.
+struct KeyBufferState {
+    std::vector<std::uint8_t> codes;
+    bool scan_code_first = false;    // codes starts with a scan code whose 0 was read
+    bool repeat_waiting = false;     // the buffer holds one repeat, none of it read
+    bool scan_code_to_come = false;  // the last code taken was a 0 whose scan code is still to come
+    bool keeping_scan_code = false;  // and that 0 found room
+    friend bool operator==(const KeyBufferState&, const KeyBufferState&) = default;
+};
 
 class KeyBuffer {
 public:
@@ -30,6 +42,12 @@ public:
     std::uint8_t read();
     // Keys holding a place.
     std::size_t keys() const { return keys_; }
+
+    KeyBufferState state() const;
+    // False, and the buffer as it was, when the state is not one the buffer
+    // can be in (more than 15 keys, a 0 without its scan code, ...).
+    bool restore(const KeyBufferState& state);
+    void clear();
 
 private:
     std::deque<std::uint8_t> codes_;

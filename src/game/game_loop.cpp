@@ -6,9 +6,12 @@
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
 #include "console/date_text.h"
+#include "game/game_record_text.h"
 #include "game/playfield.h"
+#include "game/recorded_game.h"
 #include "scores/high_score_ranking.h"
 #include "scores/results_screen.h"
+#include "store/kept_games.h"
 #include "texts/texts.h"
 
 namespace kroupel {
@@ -164,8 +167,8 @@ void one_pass(Console& console, const Settings& settings, Game& game, std::uint1
 
 }  // namespace
 
-void run_game(Console& console, RunState& state, std::uint16_t& score,
-              const PassObserver& after_pass) {
+GameEnding run_game(Console& console, RunState& state, std::uint16_t& score,
+                    const PassObserver& after_pass) {
     score = 0;
     Game game;
     add_head_segment(game.body, game.head_x, game.head_y);
@@ -189,10 +192,21 @@ void run_game(Console& console, RunState& state, std::uint16_t& score,
     state.end_time = time_as_text(end);
     state.end_date = date_as_text(end);
     release_body(game.body);
+    if (game.board_full) return GameEnding::field_eaten;
+    if (game.esc_pressed) return GameEnding::esc;
+    if (game.cell == WALL_GLYPH) return GameEnding::wall;
+    if (game.cell == POISON_GLYPH) return GameEnding::poison;
+    return GameEnding::body;
 }
 
 void play_game(Console& console, RunState& state, std::uint16_t& score) {
-    run_game(console, state, score, {});
+    if (!state.daily_day.empty()) console.set_random_seed(daily_seed(state.daily_day));
+    GameRecord record = record_fields(state);
+    GameRecorder recorder(console, record);
+    GameEnding ending = run_game(console, state, score, {});
+    if (recorder.finish(ending, score)) state.last_game = replay_text(record);
+    else state.last_game.clear();
+    keep_last_game(state);
     results_screen(console, state, true, score);
 }
 

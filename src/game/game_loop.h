@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/direction.h"
+#include "game/game_record.h"
 #include "game/playfield.h"
 #include "state/run_state.h"
 
@@ -71,12 +72,14 @@ void read_arrow_keys(Console& console, Direction& direction);
 
 // The game itself, without the results screen: set-up, the loop, the death
 // tune or pause, from_game, end_time and the release of the body. score is
-// the caller's variable; after_pass may be empty.
-void run_game(Console& console, RunState& state, std::uint16_t& score,
+// the caller's variable; after_pass may be empty. Tells how the game ended.
+GameEnding run_game(Console& console, RunState& state, std::uint16_t& score,
               const PassObserver& after_pass);
 
 // score is the caller's variable (last_score): 0 at the start, the final
-// score at the end. Ends by calling results_screen(1, score).
+// score at the end. The game is recorded (the run state keeps the record of
+// the latest game) and, with --daily, starts from the day's seed. Ends by
+// calling results_screen(1, score).
 void play_game(Console& console, RunState& state, std::uint16_t& score);
 
 }  // namespace kroupel

@@ -5,6 +5,7 @@
 #include "console/shared_routines.h"
 #include "scores/high_score_ranking.h"
 #include "store/kept_data.h"
+#include "store/kept_games.h"
 #include "texts/texts.h"
 #include "widgets/line_editor.h"
 
@@ -81,7 +82,12 @@ void take_initials(Console& console, RunState& state, const ShortString<4>& scor
     bool accepted = false;
     edit_line(console, 39, 13, initials, 10, accepted);
     store_initials(table, rank, initials);  // after ESC too: the name is then blank
+    // The row as it is kept (with the day it was played): the game goes with
+    // it wherever the merge with other copies' results puts it.
+    HighScoreEntry result = table[rank];
+    result.date = state.end_date;
     keep_new_result(state, rank);
+    keep_game_of_row(state, result);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "console/shared_routines.h"
 #include "console/short_string.h"
@@ -13,6 +14,7 @@
 namespace kroupel {
 
 class Store;
+class GameKeeper;
 
 struct HighScoreEntry {
     ShortString<10> name;
@@ -46,6 +48,13 @@ struct RunState {
     // The fields start from a seed taken from the clock (--random), not from
     // the original's fixed one; a choice of the run, never kept.
     bool random_fields = false;
+    // --daily: every game starts from the seed of this day (YYYY-MM-DD, UTC),
+    // the same field for everyone that day; empty otherwise.
+    std::string daily_day;
+    // The replay of the latest game (empty before the first, or when the
+    // game was too long to write down).
+    std::string last_game;
+    GameKeeper* games = nullptr;  // none: no game is kept
     ShortString<255> end_time;
     // The day of end_time, read with it; only a kept table shows it (a new
     // row of the original's table keeps the date of the program's start).

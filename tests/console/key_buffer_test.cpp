@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "console/key_codes.h"
@@ -157,6 +158,80 @@ TEST(KeyBuffer, KeepFirstKeysCutsAfterWholeKeys) {
         std::deque<std::uint8_t> codes(c.codes.begin(), c.codes.end());
         keep_first_keys(codes, c.keys);
         EXPECT_EQ(Codes(codes.begin(), codes.end()), c.kept) << ::testing::PrintToString(c.codes);
+    }
+}
+
+// A buffer restored from another's state goes on exactly as that one: the
+// same codes read, the same keys lost, the same repeats dropped.
+TEST(KeyBuffer, ARestoredStateGoesOnAsTheOriginal) {
+    using Arrivals = std::deque<ArrivedCode>;
+    auto arrivals = [](const Codes& codes, bool repeat = false) {
+        Arrivals a;
+        for (std::uint8_t code : codes) a.push_back(ArrivedCode{code, repeat});
+        return a;
+    };
+    struct Case {
+        const char* what;
+        Arrivals before;
+        int reads;
+        Arrivals after;
+    };
+    const Case cases[] = {
+        {"empty", {}, 0, arrivals(plain_keys(20))},
+        {"full", arrivals(plain_keys(15)), 0, arrivals(Codes{'a', 'b'})},
+        {"full of extended keys, one read", arrivals(extended_keys(16)), 1, arrivals(extended_keys(2))},
+        {"a 0 read, its scan code waiting", arrivals(extended_keys(3)), 1, arrivals(plain_keys(14))},
+        {"a repeat waiting", arrivals(extended_keys(1), true), 0, arrivals(Codes{'p'})},
+        {"a repeat waiting, then repeats", arrivals(extended_keys(1), true), 0, arrivals(extended_keys(3), true)},
+        {"a 0 whose scan code is to come", arrivals(Codes{'a', 0}), 0, arrivals(Codes{SCAN_UP, 'b'})},
+        {"a 0 dropped from a full buffer", arrivals(plain_keys(15) + Codes{0}), 2, arrivals(Codes{SCAN_UP, 'c'})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyBuffer original;
+        Arrivals before = c.before;
+        original.take(before);
+        for (int i = 0; i < c.reads; ++i) original.read();
+        KeyBuffer restored;
+        ASSERT_TRUE(restored.restore(original.state()));
+        EXPECT_EQ(restored.state(), original.state());
+        EXPECT_EQ(restored.keys(), original.keys());
+        Arrivals a = c.after, b = c.after;
+        original.take(a);
+        restored.take(b);
+        Codes read_original, read_restored;
+        while (!original.empty()) read_original.push_back(original.read());
+        while (!restored.empty()) read_restored.push_back(restored.read());
+        EXPECT_EQ(read_restored, read_original);
+    }
+}
+
+TEST(KeyBuffer, StatesNoBufferCanBeInAreRefused) {
+    struct Case {
+        const char* what;
+        KeyBufferState state;
+    };
+    auto state = [](Codes codes, bool first = false, bool repeat = false, bool to_come = false, bool kept = false) {
+        return KeyBufferState{std::vector<std::uint8_t>(codes.begin(), codes.end()), first, repeat, to_come, kept};
+    };
+    const Case cases[] = {
+        {"sixteen keys", state(plain_keys(16))},
+        {"sixteen extended keys", state(extended_keys(16))},
+        {"a lone 0 at the end with no scan code to come", state(Codes{'a', 0})},
+        {"a scan code to come, but no lone 0", state(Codes{'a'}, false, false, true, true)},
+        {"a kept scan code without one to come", state(Codes{'a'}, false, false, false, true)},
+        {"a dropped 0 from an empty buffer", state(Codes{}, false, false, true, false)},
+        {"a scan code first in an empty buffer", state(Codes{}, true)},
+        {"a repeat waiting among two keys", state(Codes{'a', 'b'}, false, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyBuffer buffer;
+        std::deque<ArrivedCode> one{ArrivedCode{'q'}};
+        buffer.take(one);
+        EXPECT_FALSE(buffer.restore(c.state));
+        EXPECT_EQ(buffer.read(), 'q');  // as it was
+        EXPECT_TRUE(buffer.empty());
     }
 }
 

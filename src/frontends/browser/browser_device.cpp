@@ -170,6 +170,10 @@ void BrowserDevice::tone_stop(std::int64_t at_us) { page_tone_stop(us_to_ms(at_u
 // time zone from the page's.
 LocalTime BrowserDevice::local_time() { return local_time_now(); }
 
+EM_JS(void, page_set_title, (const char* title), { document.title = UTF8ToString(title); });
+
+void BrowserDevice::set_title(std::string_view title) { page_set_title(std::string(title).c_str()); }
+
 void BrowserDevice::show_line(std::string_view text) {
     Screen screen;
     screen.cursor_start_line = 0x20;  // hidden

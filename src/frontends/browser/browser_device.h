@@ -26,6 +26,8 @@ public:
     void tone_start(unsigned hz, std::int64_t at_us) override;
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
+    // The page's title.
+    void set_title(std::string_view title) override;
     // Shows that the game has ended and keeps the page as it is.
     [[noreturn]] void end_program(int code) override;
 

@@ -7,7 +7,9 @@
 #include "console/console.h"
 #include "frontends/browser/browser_device.h"
 #include "frontends/browser/page_options.h"
+#include "frontends/browser/page_replay.h"
 #include "frontends/native/language_and_fields.h"
+#include "frontends/page_store/page_game_keeper.h"
 #include "frontends/page_store/page_store.h"
 #include "frontends/picture/picture_fit.h"
 #include "shell/program.h"
@@ -79,8 +81,12 @@ int main() {
     kroupel::Console console(device);
     static kroupel::RunState state;
     static kroupel::PageStore store;
+    static kroupel::PageGameKeeper games;
     state.store = &store;
+    state.games = &games;
     kroupel::LaunchOptions options = options_from_address();
+    kroupel::refuse_daily_and_random(options);
+    kroupel::play_replay_from_address(device);
     kroupel::choose_language(state, options.language);
     kroupel::tell_on_page(store, &state.settings.language);
     kroupel::apply_language_and_fields(options, state);

@@ -17,6 +17,8 @@ LaunchOptions page_options(std::string_view query) {
         if (name == "lang" && value == "en") options.language = Language::english;
         // ?random, and ?random=0 to say no.
         if (name == "random") options.random_fields = value != "0";
+        // ?daily: the field of the day.
+        if (name == "daily") options.daily_fields = value != "0";
     }
     return options;
 }

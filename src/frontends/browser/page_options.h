@@ -1,5 +1,6 @@
 // The page's address as the launcher's options: ?lang=cs or ?lang=en for the
-// language of the texts, ?random for fields that differ from run to run.
+// language of the texts, ?random for fields that differ from run to run,
+// ?daily for the field of the day.
 #pragma once
 
 #include <string_view>

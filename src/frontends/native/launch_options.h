@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "state/settings.h"
 
@@ -13,6 +14,10 @@ struct LaunchOptions {
     std::optional<Language> language;
     // --random: the fields come from a generator seeded by the clock.
     bool random_fields = false;
+    // --daily: the field of the day, seeded from the date (UTC).
+    bool daily_fields = false;
+    // --replay NAME: play back a file, "last" or "best:N" instead of playing.
+    std::string replay;
     // --no-save: nothing read or written, as the original ran.
     bool no_save = false;
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.

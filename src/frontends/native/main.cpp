@@ -8,6 +8,7 @@
 
 #include "frontends/native/language_and_fields.h"
 #include "frontends/native/launch_options.h"
+#include "frontends/native/replay_options.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "frontends/window/window_front_end.h"
 
@@ -48,12 +49,15 @@ constexpr const char* HELP_OPTIONS =
 
 // The options combine, save --help and --version, which stand alone.
 std::string usage() {
-    std::string text = "usage: kroupel";
+    std::string front_ends;
     for (const FrontEnd& front_end : FRONT_ENDS) {
-        if (front_end.option) text += std::string(" [") + front_end.option + "]";
+        if (front_end.option) front_ends += std::string(" [") + front_end.option + "]";
     }
-    return text + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
-           " [--no-save]\n       kroupel --help | --version\n";
+    return "usage: kroupel" + front_ends + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+           "\n               [--no-save]\n"
+           "       kroupel" + front_ends + " [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n"
+           "       kroupel [--no-save] --verify FILE|last|best:N\n"
+           "       kroupel --help | --version\n";
 }
 
 void print_help() {
@@ -64,6 +68,7 @@ void print_help() {
         if (front_end.help) std::fputs(front_end.help, stdout);
     }
     std::fputs(kroupel::LANGUAGE_AND_FIELDS_HELP, stdout);
+    std::fputs(kroupel::REPLAY_HELP, stdout);
     std::fputs(HELP_OPTIONS, stdout);
     std::fputs("\n", stdout);
     std::fputs(kroupel::TERMINAL_HELP, stdout);
@@ -86,8 +91,18 @@ int unknown_argument(const char* argument) {
 int main(int argc, char** argv) {
     const FrontEnd* chosen = &FRONT_ENDS[0];
     kroupel::LaunchOptions options;
+    std::string verify;
     for (int i = 1; i < argc; ++i) {
         const char* argument = argv[i];
+        if (kroupel::ReplayArgument read = kroupel::read_replay_argument(argc, argv, i, options, verify);
+            read != kroupel::ReplayArgument::not_this) {
+            if (read == kroupel::ReplayArgument::missing_name) {
+                std::fprintf(stderr, "kroupel: %s names a file, last or best:N\n%s", argument,
+                             usage().c_str());
+                return 2;
+            }
+            continue;
+        }
         if (std::strcmp(argument, "--help") == 0) {
             print_help();
             return 0;
@@ -120,5 +135,10 @@ int main(int argc, char** argv) {
         }
         return unknown_argument(argument);
     }
+    if (options.daily_fields && options.random_fields) {
+        std::fprintf(stderr, "kroupel: %s\n%s", kroupel::DAILY_AND_RANDOM, usage().c_str());
+        return 2;
+    }
+    if (!verify.empty()) return kroupel::verify_named_game(verify, options);
     return chosen->run(options);
 }

@@ -262,6 +262,7 @@ LocalTime TerminalDevice::local_time() { return local_time_now(); }
 void TerminalDevice::take_terminal() {
     set_game_modes(STDIN_FILENO, tty_modes_);
     writer_->enter(output_->pending());
+    write_title();
     in_terminal_ = true;
 }
 
@@ -272,9 +273,33 @@ void TerminalDevice::leave_terminal() {
     // output that may never drain. They themselves wait only a moment.
     if (output_->waiting()) output_->drop_waiting();
     writer_->leave(output_->pending());
+    if (title_pushed_) output_->pending() += "\033[23;2t";
+    title_pushed_ = false;
     output_->send(LAST_OUTPUT_MS, -1);
     restore_tty_modes(STDIN_FILENO, tty_modes_);
     in_terminal_ = false;
+}
+
+// A terminal emulator's title: pushed, set (OSC 2), and popped again when
+// the game leaves the terminal (set again when it comes back). The consoles
+// of the kernel and the old terminals take no title.
+void TerminalDevice::set_title(std::string_view title) {
+    const char* term = std::getenv("TERM");
+    std::string_view name = term ? term : "";
+    if (name.empty() || name == "dumb" || name.rfind("linux", 0) == 0 || name.rfind("vt", 0) == 0) return;
+    title_.clear();
+    for (char ch : title)
+        if (static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7F) title_ += ch;
+    write_title();
+    send_output();
+}
+
+void TerminalDevice::write_title() {
+    if (title_.empty()) return;
+    std::string& out = output_->pending();
+    if (!title_pushed_) out += "\033[22;2t";
+    title_pushed_ = true;
+    out += "\033]2;" + title_ + "\007";
 }
 
 void TerminalDevice::restore_for_good() {

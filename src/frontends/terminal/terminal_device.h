@@ -41,6 +41,7 @@ public:
     void tone_start(unsigned hz, std::int64_t at_us) override;
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
+    void set_title(std::string_view title) override;
     [[noreturn]] void end_program(int code) override;
 
 private:
@@ -65,6 +66,7 @@ private:
     void stop_time();
     void restart_time();
     void take_terminal();
+    void write_title();
     void leave_terminal();
     void restore_for_good();
     [[noreturn]] void finish_by_signal(int signal_number);
@@ -83,6 +85,8 @@ private:
     int rows_ = 0, columns_ = 0;  // the terminal's own size
     bool in_terminal_ = false;
     bool restored_ = false;
+    bool title_pushed_ = false;
+    std::string title_;  // empty: the terminal's own title is left alone
 
     TtyModes tty_modes_;
     int saved_stderr_ = -1;

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "console/console.h"
+#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
+#include "frontends/replay/replay_runs.h"
+#include "frontends/replay/replay_show.h"
 #include "frontends/native/language_and_fields.h"
 #include "frontends/terminal/terminal_device.h"
 #include "shell/program.h"
@@ -29,10 +32,20 @@ int run_in_terminal(const LaunchOptions& options) {
     // ends through exit(), after the device has given the terminal back.
     static FileStore store;
     RunState state;
-    if (!options.no_save) state.store = &store;
+    static FileGameKeeper games;
+    if (!options.no_save) {
+        state.store = &store;
+        state.games = &games;
+    }
     choose_language(state, options.language);
     apply_language_and_fields(options, state);
+    std::optional<GameRecord> replay;
+    if (!options.replay.empty()) {
+        replay = checked_record(state, options.replay, stderr);
+        if (!replay) return 1;
+    }
     TerminalDevice device;
+    if (replay) show_replay(device, *replay);
     Console console(device);
     run_program(console, state);
 }

@@ -85,7 +85,7 @@ void VirtualDevice::wait_for_input() {
 
 void VirtualDevice::sleep_until_us(std::int64_t time_us) {
     std::int64_t wall = wall_at(time_us);
-    if (scheduled_.empty() && wall - last_arrival_us_ > QUIET_LIMIT_US) throw NoKeyToCome(clock_ms());
+    if (!keys_from_elsewhere_ && scheduled_.empty() && wall - last_arrival_us_ > QUIET_LIMIT_US) throw NoKeyToCome(clock_ms());
     wall_us_ = std::max(wall_us_, wall);
 }
 

@@ -55,6 +55,9 @@ public:
     // as such, per_second of them a second while it stays down.
     void hold_extended_key(std::int64_t from_ms, std::int64_t until_ms, std::uint8_t scan_code,
                            std::int64_t delay_ms, double per_second);
+    // The keys come from elsewhere (a record played back): a long quiet is
+    // then no starved wait.
+    void keys_from_elsewhere() { keys_from_elsewhere_ = true; }
     // Keys that have not yet reached the program's queue.
     std::size_t keys_to_come() const { return scheduled_.size(); }
 
@@ -116,6 +119,7 @@ private:
     std::vector<ToneRecord> tones_;
     LocalTime start_time_{};
     int presents_ = 0;
+    bool keys_from_elsewhere_ = false;
 };
 
 }  // namespace kroupel

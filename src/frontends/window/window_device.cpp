@@ -324,8 +324,13 @@ void WindowDevice::do_chores() {
     }
 }
 
+void WindowDevice::set_title(std::string_view title) {
+    title_ = std::string(title);
+    if (title_back_at_us_ < 0 && window_ != nullptr) SDL_SetWindowTitle(window_, plain_title().c_str());
+}
+
 std::string WindowDevice::plain_title() const {
-    return title_notice_.empty() ? std::string(TITLE) : std::string(TITLE) + " - " + title_notice_;
+    return title_notice_.empty() ? title_ : title_ + " - " + title_notice_;
 }
 
 void WindowDevice::show_notice_in_title(const std::string& notice) {
@@ -334,7 +339,7 @@ void WindowDevice::show_notice_in_title(const std::string& notice) {
 }
 
 void WindowDevice::tell_in_title(const std::string& message) {
-    SDL_SetWindowTitle(window_, (std::string(TITLE) + " - " + message).c_str());
+    SDL_SetWindowTitle(window_, (title_ + " - " + message).c_str());
     title_back_at_us_ = monotonic_us() + TITLE_MESSAGE_US;
 }
 

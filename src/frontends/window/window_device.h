@@ -67,6 +67,7 @@ public:
     void tone_start(unsigned hz, std::int64_t at_us) override;
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
+    void set_title(std::string_view title) override;
     [[noreturn]] void end_program(int code) override;
 
     // A notice of what could not be kept stays in the title after the
@@ -133,6 +134,7 @@ private:
     WindowSize windowed_size_{PICTURE_WIDTH, PICTURE_HEIGHT};      // the last size as a window
     std::function<void(const WindowPlace&)> keep_place_;
     std::int64_t opened_at_us_ = 0;            // machine's clock
+    std::string title_ = "Kroupel TOBLI";
     std::int64_t title_back_at_us_ = -1;       // machine's clock; -1: the plain title shows
     std::string title_notice_;                 // what could not be kept, after the name
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do

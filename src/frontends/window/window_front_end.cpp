@@ -6,7 +6,10 @@
 #include <csignal>
 
 #include "console/console.h"
+#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
+#include "frontends/replay/replay_runs.h"
+#include "frontends/replay/replay_show.h"
 #include "frontends/native/language_and_fields.h"
 #include "frontends/window/window_device.h"
 #include "shell/program.h"
@@ -70,10 +73,20 @@ int run_in_window(const LaunchOptions& options) {
     // exit() from within run_program, and the store's end uses them.
     static FileStore store;
     static RunState state;
-    if (!options.no_save) state.store = &store;
+    static FileGameKeeper games;
+    if (!options.no_save) {
+        state.store = &store;
+        state.games = &games;
+    }
     choose_language(state, options.language);
     apply_language_and_fields(options, state);
+    std::optional<GameRecord> replay;
+    if (!options.replay.empty()) {
+        replay = checked_record(state, options.replay, stderr);
+        if (!replay) return 1;
+    }
     WindowDevice device(window_opening(options, state.store));
+    if (replay) show_replay(device, *replay);
     if (!options.no_save) tell_in_window(store, device, state.settings.language);
     Console console(device);
     run_program(console, state);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <utility>
 
 namespace kroupel {
 namespace {
@@ -39,6 +40,19 @@ TEST(PageOptions, TheAddressNamesTheLanguageAndRandomFields) {
         EXPECT_EQ(options.language, c.language);
         EXPECT_EQ(options.random_fields, c.random_fields);
     }
+}
+
+TEST(PageOptions, TheAddressNamesTheDailyField) {
+    const std::pair<const char*, bool> cases[] = {
+        {"?daily", true}, {"?daily=", true}, {"?daily=0", false}, {"?lang=en&daily", true},
+        {"?dailyish", false}, {"", false}, {"?random", false},
+    };
+    for (const auto& [query, daily] : cases) {
+        SCOPED_TRACE(query);
+        EXPECT_EQ(page_options(query).daily_fields, daily);
+    }
+    LaunchOptions both = page_options("?daily&random");
+    EXPECT_TRUE(both.daily_fields && both.random_fields);  // which the page refuses
 }
 
 }  // namespace

@@ -149,6 +149,10 @@ TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
     }
     std::string kept = contents_of(home.path + "/data/kroupel/best-players.txt");
     EXPECT_TRUE(kept.starts_with("kroupel best players, version 1\n[ZQ        ] 00")) << kept;
+    // The game went with its row, and as the last game.
+    const std::string games = home.path + "/data/kroupel/games";
+    const std::string last = contents_of(games + "/last-game.txt");
+    EXPECT_TRUE(last.starts_with("kroupel replay 1\n")) << last;
     {
         Game second(home);
         second.to_menu();
@@ -166,6 +170,7 @@ TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
         unsaved.quit();
     }
     EXPECT_EQ(contents_of(home.path + "/data/kroupel/best-players.txt"), kept);
+    EXPECT_EQ(contents_of(games + "/last-game.txt"), last);  // no game kept either
 }
 
 // A damaged file: never drawn, moved aside (told at exit where it went),

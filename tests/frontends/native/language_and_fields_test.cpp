@@ -75,6 +75,28 @@ TEST(LanguageAndFieldsArguments, ALanguageGivenWinsOverTheKeptOneAndItsLabelsFol
     }
 }
 
+TEST(LanguageAndFieldsArguments, TheDailyFieldIsTodaysDateInUtc) {
+    LaunchOptions options;
+    EXPECT_EQ(read_language_or_fields("--daily", options), ArgumentRead::taken);
+    EXPECT_TRUE(options.daily_fields);
+    EXPECT_FALSE(options.random_fields);
+    EXPECT_EQ(read_language_or_fields("--daily=1", options), ArgumentRead::not_this);
+    RunState state;
+    std::time_t before = std::time(nullptr);
+    apply_language_and_fields(options, state);
+    std::time_t after = std::time(nullptr);
+    std::tm utc{};
+    char days[2][16];
+    for (int i = 0; i < 2; ++i) {
+        gmtime_r(i == 0 ? &before : &after, &utc);
+        std::strftime(days[i], sizeof days[i], "%Y-%m-%d", &utc);
+    }
+    EXPECT_TRUE(state.daily_day == days[0] || state.daily_day == days[1]) << state.daily_day;
+    RunState plain;
+    apply_language_and_fields(LaunchOptions{}, plain);
+    EXPECT_EQ(plain.daily_day, "");
+}
+
 TEST(LanguageAndFieldsArguments, RandomFieldsAreAChoiceOfTheRun) {
     for (bool random_fields : {false, true}) {
         RunState state;

@@ -95,6 +95,19 @@ TEST(KroupelBinary, CommandLine) {
         {{"play"}, "exit 2", "", "usage: kroupel"},
         {{"--help", "--version"}, "exit 0", "usage: kroupel", ""},
         {{""}, "exit 2", "", "usage: kroupel"},
+        // Recorded games and the day's field.
+        {{"--help"}, "exit 0", "  --replay FILE|last|best:N", ""},
+        {{"--help"}, "exit 0", "  --verify FILE|last|best:N", ""},
+        {{"--help"}, "exit 0", "  --daily ", ""},
+        {{"--daily", "--random"}, "exit 2", "", "kroupel: --daily and --random exclude each other"},
+        {{"--random", "--window", "--daily"}, "exit 2", "", "exclude each other"},
+        {{"--verify"}, "exit 2", "", "kroupel: --verify names a file, last or best:N\nusage: kroupel"},
+        {{"--replay="}, "exit 2", "", "names a file, last or best:N"},
+        {{"--verify", "/no/such/game"}, "exit 1", "", "kroupel: /no/such/game is not a game: it cannot be opened"},
+        {{"--verify=/dev/null", "--no-save"}, "exit 1", "", "is not a game: it is not a plain file"},
+        {{"--no-save", "--verify", "last"}, "exit 1", "", "last is not a game: with --no-save no game is kept\n"},
+        // A replay that is no game is refused before the terminal is taken.
+        {{"--window", "--replay", "/no/such/game"}, "exit 1", "", "kroupel: /no/such/game is not a game"},
         // Without a terminal: one line that says why.
         {{}, "exit 1", "", "kroupel: standard input and output must be a terminal (or use --window)\n"},
     };

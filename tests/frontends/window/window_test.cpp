@@ -26,7 +26,13 @@
 #include "frontends/picture/png_file.h"
 #include "frontends/terminal/pty_child.h"
 #include "frontends/picture/picture_fit.h"
+#include "frontends/replay/replay_runs.h"
+#include "game/game_loop.h"
+#include "game/game_record_text.h"
+#include "game/recorded_game.h"
 #include "support/game_sound_recording.h"
+#include "support/greedy_steering.h"
+#include "support/recording_device.h"
 #include "support/program_run.h"
 #include "support/x_display.h"
 #include "store/store_notice.h"
@@ -801,6 +807,136 @@ TEST(Window, WithoutADisplayOneLineSaysWhatWasTriedAndTheExitIsOne) {
         std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
         EXPECT_EQ(text, c.line);
     }
+}
+
+// A game recorded on the virtual device, played back in the window: the
+// title says it is a replay, it ends on the game's last screen with the
+// replay's line on row 24, and a key ends the program.
+TEST(Window, AReplayPlaysToTheGamesLastScreenUnderATitleThatSaysSo) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    std::string text;
+    {
+        VirtualDevice device;
+        Console console(device);
+        console.set_text_attribute(2);
+        console.set_cursor_lines(32, 13);
+        RunState state;
+        set_language(state.settings, Language::english);
+        GameRecord record = record_fields(state);
+        GameRecorder recorder(console, record);
+        std::uint16_t score = 0;
+        GameEnding ending = run_game(console, state, score, testing::greedy_steering(device, console, 25));
+        ASSERT_TRUE(recorder.finish(ending, score));
+        text = replay_text(record);
+    }
+    const GameRecord record = *read_replay(text).record;
+    Screen last;
+    {
+        testing::RecordingDevice device;
+        device.keys_from_elsewhere();
+        GamePlayer player(device, record, PlaybackPace::fast);
+        Console console(player);
+        ASSERT_TRUE(play_back(console, player).as_recorded);
+        last = device.shown().back().screen;
+    }
+    const std::string line = "The replay has ended. Press any key.";
+    for (std::size_t i = 0; i < line.size(); ++i)
+        last.at(int(41 - line.size() / 2 + i), 24) = Cell{std::uint8_t(line[i]), 15};
+    Picture picture;
+    draw_picture(last, blink_phase_at(0), picture);
+
+    std::string file = folder.path + "/game.txt";
+    std::ofstream(file) << text;
+    WindowGame game(x.name(), folder.path, {}, {"--no-save", "--replay", file});
+    unsigned long window = x.find_window("Kroupel TOBLI - replay", 5000);
+    ASSERT_NE(window, 0u) << "no window titled as a replay";
+    bool shown = false;
+    for (int tries = 0; tries < 400 && !shown; ++tries) {
+        shown = shows(x.grab(window), picture);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << shows(x.grab(window), picture);
+    x.press(window, "space");
+    std::optional<int> status = game.wait_exit(3000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
+// A game played on the real binary in a terminal (a pty), with a burst of
+// turns and a full buffer, replayed in the window to the same last screen.
+TEST(Window, AGamePlayedInTheTerminalReplaysInTheWindow) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    TempFolder folder;
+    const std::string data = "XDG_DATA_HOME=" + folder.path + "/data";
+    {
+        testing::PtyOptions options;
+        options.environment = {"SDL_AUDIODRIVER=dummy", data, "XDG_CONFIG_HOME=" + folder.path + "/config"};
+        testing::PtyChild child({KROUPEL_BINARY}, options);
+        bool menu = false;
+        for (int tries = 0; tries < 20 && !menu; ++tries) {
+            std::size_t mark = child.mark();
+            child.send(" ");
+            menu = child.wait_for_output("(c) MELDANIX 1992", mark, 500);
+        }
+        ASSERT_TRUE(menu);
+        child.pass_time(100);
+        std::size_t mark = child.mark();
+        child.send("\r");
+        ASSERT_TRUE(child.wait_for_output("SKORE", mark));
+        child.pass_time(200);
+        child.send("\x1b[B");
+        child.pass_time(430);
+        std::string burst;
+        for (int i = 0; i < 9; ++i) burst += "\x1b[D\x1b[C";
+        child.send(burst);
+        child.pass_time(900);
+        child.send("\x1b");
+        // The results screen: the initials asked for, or the table at once.
+        bool results = false;
+        for (int tries = 0; tries < 150 && !results; ++tries) {
+            child.pass_time(100);
+            std::string since = child.output().substr(mark);
+            results = since.find("Tvoje inicialy") != std::string::npos ||
+                      since.find("návrat do menu") != std::string::npos;
+        }
+        ASSERT_TRUE(results);
+    }
+    std::ifstream in(folder.path + "/data/kroupel/games/last-game.txt");
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ReplayReading reading = read_replay(text);
+    ASSERT_TRUE(reading.record) << reading.why_not << text;
+    Screen last;
+    {
+        testing::RecordingDevice device;
+        device.keys_from_elsewhere();
+        GamePlayer player(device, *reading.record, PlaybackPace::fast);
+        Console console(player);
+        PlaybackResult result = play_back(console, player);
+        ASSERT_TRUE(result.as_recorded) << result.why_not;
+        last = device.shown().back().screen;
+    }
+    const std::string line = "Záznam hry skoncil. Stiskni cokoli.";
+    const std::string cp437 = std::string("Z") + char(0xA0) + "znam hry skoncil. Stiskni cokoli.";
+    for (std::size_t i = 0; i < cp437.size(); ++i)
+        last.at(int(41 - cp437.size() / 2 + i), 24) = Cell{std::uint8_t(cp437[i]), 15};
+    Picture picture;
+    draw_picture(last, blink_phase_at(0), picture);
+    WindowGame game(x.name(), folder.path, {data}, {"--replay", "last"});
+    unsigned long window = x.find_window("Kroupel TOBLI - záznam hry", 5000);
+    ASSERT_NE(window, 0u) << "no window titled as a replay";
+    bool shown = false;
+    for (int tries = 0; tries < 400 && !shown; ++tries) {
+        shown = shows(x.grab(window), picture);
+        if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(shown) << line << ": " << shows(x.grab(window), picture);
+    x.press(window, "Escape");
+    std::optional<int> status = game.wait_exit(3000);
+    ASSERT_TRUE(status);
+    EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
 }  // namespace
