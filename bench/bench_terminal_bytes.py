@@ -8,8 +8,9 @@ bench/straight_steps_probe from the binary's build folder (the game's own
 loop on the game's own terminal device, with a creature of 26 segments
 steered round a rectangle, cursor hidden as in the game) in an 80x25
 pseudo-terminal, once for each kind of terminal: 256 and 8 colours (TERM
-xterm-256color and xterm), in a UTF-8 and in the C locale, all at the same
-time. The probe reports each step on a pipe after the step's bytes were
+xterm-256color and xterm), in a UTF-8 and in the C locale, and with the
+PC's own colours by RGB value (COLORTERM=truecolor, TERM xterm-direct), all
+at the same time. The probe reports each step on a pipe after the step's bytes were
 written, so the bytes between two reports are that step's. A straight step
 is one that went the same way as the step before and ate nothing: the new
 head, the old head turned body and the freed tail cell. It prints the
@@ -29,8 +30,10 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import kroupel_pty  # noqa: E402
 
-KINDS = [("xterm-256color", "C.UTF-8"), ("xterm", "C.UTF-8"),
-         ("xterm-256color", "C"), ("xterm", "C")]
+# (TERM, locale, COLORTERM): the last two draw with the PC's own colours.
+KINDS = [("xterm-256color", "C.UTF-8", ""), ("xterm", "C.UTF-8", ""),
+         ("xterm-256color", "C", ""), ("xterm", "C", ""),
+         ("xterm-256color", "C.UTF-8", "truecolor"), ("xterm-direct", "C.UTF-8", "")]
 TARGET_BYTES = 20
 SPLIT_S = 0.1  # steps are 230 ms apart
 
@@ -45,11 +48,15 @@ def probe_path(binary_or_build):
 class Run:
     """One probe in a pseudo-terminal of its own, with its report pipe."""
 
-    def __init__(self, probe, term, locale, steps):
-        self.term, self.locale = term, locale
+    def __init__(self, probe, term, locale, colorterm, steps):
+        self.term, self.locale, self.colorterm = term, locale, colorterm
         report_read, report_write = os.pipe()
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("COLORTERM", "KROUPEL_NO_TRUECOLOR", "KITTY_WINDOW_ID")}
+        if colorterm:
+            env["COLORTERM"] = colorterm
         pid, fd = kroupel_pty.spawn(probe, [str(report_write), str(steps)], term=term, locale=locale,
-                                    keep_fds=[report_write])
+                                    keep_fds=[report_write], environment=env)
         os.close(report_write)
         self.pid, self.fd, self.reports = pid, fd, report_read
         os.set_blocking(fd, False)
@@ -109,7 +116,7 @@ def run(args):
     probe = probe_path(args.binary)
     if not os.access(probe, os.X_OK):
         sys.exit(f"no {probe}: build it with cmake --build --preset default")
-    runs = [Run(probe, term, locale, args.steps) for term, locale in KINDS]
+    runs = [Run(probe, term, locale, colorterm, args.steps) for term, locale, colorterm in KINDS]
     deadline = time.monotonic() + args.max_seconds
     while not all(r.done for r in runs) and time.monotonic() < deadline:
         by_fd = {r.reports: r for r in runs if not r.done}
@@ -125,7 +132,7 @@ def run(args):
         steps = r.steps()
         straight = [(i, b) for i, (ate, turned, b) in enumerate(steps) if not ate and not turned]
         report["runs"].append({
-            "term": r.term, "locale": r.locale, "steps": len(steps),
+            "term": r.term, "locale": r.locale, "colorterm": r.colorterm, "steps": len(steps),
             "straight_steps": len(straight),
             "straight_bytes": [len(b) for _, b in straight],
             "examples": [b.decode("latin-1") for _, b in straight[:args.show]],
@@ -139,6 +146,8 @@ def print_report(report):
     for run in report["runs"]:
         sizes = run["straight_bytes"]
         name = f"TERM={run['term']} LANG={run['locale']}"
+        if run.get("colorterm"):
+            name += f" COLORTERM={run['colorterm']}"
         if not sizes:
             print(f"{name}: no straight steps ({run['steps']} steps)")
             continue

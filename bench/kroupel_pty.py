@@ -18,7 +18,9 @@ import termios
 import time
 
 TITLE_FIRST = "MELDANIX uvádí hru:".encode()
-TITLE_PROMPT = "Stiskni libovolnou klávesu".encode()
+# A word of the title's blinking prompt: its spaces go out without blink,
+# so the words come apart in the bytes.
+TITLE_PROMPT = b"libovolnou"
 MENU_BAR_END = b"KONEC"
 MENU_LAST_ROW = b"(c) MELDANIX 1992"  # row 25: drawn last of the menu screen
 
@@ -32,6 +34,10 @@ def spawn(binary, arguments=(), rows=25, columns=80, audio_driver="dummy",
     env = dict(os.environ if environment is None else environment)
     for name in ("LINES", "COLUMNS"):
         env.pop(name, None)  # the size comes from the terminal
+    if environment is None:
+        # The colours and the blink come from the terminal type alone.
+        for name in ("COLORTERM", "KROUPEL_NO_TRUECOLOR", "KITTY_WINDOW_ID"):
+            env.pop(name, None)
     env.update(TERM=term, LANG=locale, LC_ALL=locale)
     if audio_driver:
         env["SDL_AUDIODRIVER"] = audio_driver

@@ -95,6 +95,12 @@ void Console::pump_keys() {
     keys_.take(arrived_);
 }
 
+void Console::reads_keys(const KeysRead& keys) {
+    if (keys == keys_read_) return;
+    keys_read_ = keys;
+    device_.keys_read(keys);
+}
+
 void Console::set_key_tap(KeyTap* tap) {
     key_tap_ = tap;
     key_calls_ = 0;

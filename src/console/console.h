@@ -41,6 +41,10 @@ public:
     // Keyboard.
     bool key_pending();
     std::uint8_t read_key();
+    // What the screen reads from here on (keys_read.h), told to the device
+    // when it changes.
+    void reads_keys(const KeysRead& keys);
+    const KeysRead& keys_read() const { return keys_read_; }
     // A tap sees (or replaces) every key the buffer takes from now on, and
     // the keyboard calls are counted from 0 again; nullptr takes it away.
     void set_key_tap(KeyTap* tap);
@@ -96,6 +100,7 @@ private:
     std::int64_t blocked_since_delay_us_ = 0;
     int empty_polls_ = 0;
     bool screen_changed_ = true;
+    KeysRead keys_read_;
 };
 
 }  // namespace kroupel

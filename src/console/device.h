@@ -7,6 +7,7 @@
 #include <deque>
 #include <string_view>
 
+#include "keys_read.h"
 #include "screen.h"
 
 namespace kroupel {
@@ -54,6 +55,9 @@ public:
     virtual void set_title(std::string_view) {}
     // Ends the program with the exit code.
     [[noreturn]] virtual void end_program(int code) = 0;
+    // The keys the screen now reads (the console tells each change); a
+    // device that offers no keys of its own lets it pass.
+    virtual void keys_read(const KeysRead& keys) { (void)keys; }
 };
 
 }  // namespace kroupel

@@ -12,6 +12,7 @@ void flush_keyboard(Console& console) {
 
 void play_melody_until_key(Console& console) {
     int index = 1;
+    console.reads_keys({KeysRead::ANY_KEY});
     flush_keyboard(console);
     for (;;) {
         console.tone_start(MELODY_FREQUENCIES[index]);
@@ -25,6 +26,7 @@ void play_melody_until_key(Console& console) {
 
 void wait_for_key(Console& console, bool sound_off) {
     if (sound_off) {
+        console.reads_keys({KeysRead::ANY_KEY});
         flush_keyboard(console);
         while (!console.key_pending()) {
         }
@@ -41,6 +43,7 @@ void set_cursor_shape(Console& console, int shape) {
 void type_text(Console& console, bool sound_off, TypewriterInputs& inputs) {
     bool skipping_allowed = inputs.type_skip;
     inputs.type_skip = false;
+    console.reads_keys({skipping_allowed ? std::uint16_t(KeysRead::ESC) : std::uint16_t(0)});
     int column = inputs.type_column;
     for (std::size_t i = 1; i <= inputs.message_text.length(); ++i) {
         console.move_cursor(column, inputs.type_row);

@@ -173,11 +173,18 @@ GameEnding run_game(Console& console, RunState& state, std::uint16_t& score,
     Game game;
     add_head_segment(game.body, game.head_x, game.head_y);
     draw_playfield(console, state.settings);
+    KeysRead steering{KeysRead::PLAYING | KeysRead::ESC};
+    if (state.settings.letter_keys)
+        steering.letters = {'Z', 'X', 'P', 'L'};
+    else
+        steering.keys |= KeysRead::LEFT_RIGHT | KeysRead::UP_DOWN;
+    console.reads_keys(steering);
 
     do {
         one_pass(console, state.settings, game, score);
         if (after_pass) after_pass(game);
     } while (!game.dead && !game.esc_pressed && !game.board_full);
+    console.reads_keys({});
 
     if (game.dead) {
         if (!state.settings.sound_off)

@@ -36,6 +36,7 @@ void confirm_quit(Console& console, RunState& state) {
     console.write_char(static_cast<std::uint8_t>(texts.quit_no_key));
     console.set_text_attribute(GREEN_ON_BLACK);
 
+    console.reads_keys({KeysRead::ANSWER, {texts.quit_yes_key, texts.quit_no_key}});
     flush_keyboard(console);
     // The letters shown are the answers, in either case.
     for (;;) {

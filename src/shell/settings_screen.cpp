@@ -76,6 +76,7 @@ void settings_screen(Console& console, Settings& settings) {
     std::uint8_t selected = STEERING_LINE;
     draw_box(console, texts_for(settings.language));
     draw_setting_lines(console, settings, selected);
+    console.reads_keys({KeysRead::UP_DOWN | KeysRead::ENTER | KeysRead::ESC});
     flush_keyboard(console);
 
     std::uint8_t code = 0;

@@ -1,5 +1,6 @@
 #include "store/kept_store.h"
 
+#include "console/quoted_text.h"
 #include "store/best_players_merge.h"
 #include "store/best_players_text.h"
 #include "store/settings_text.h"
@@ -105,7 +106,7 @@ void KeptStore::on_notice(std::function<void(const StoreNotice&)> listener) {
 std::string KeptStore::notices_text() const {
     std::string text;
     for (const StoreNotice& notice : notices_)
-        text += "kroupel: " + notice_text(notice, Language::english) + "\n";
+        text += "kroupel: " + quoted_for_terminal(notice_text(notice, Language::english)) + "\n";
     return text;
 }
 

@@ -29,6 +29,7 @@ void edit_line(Console& console, std::uint16_t x_in, std::uint16_t y_in, ShortSt
     // Whatever stands right of the text stays visible until the first change.
     console.move_cursor(x, y);
     console.write_text(text);
+    console.reads_keys({KeysRead::TEXT | KeysRead::LEFT_RIGHT | KeysRead::ENTER | KeysRead::ESC});
     for (;;) {
         std::uint8_t key = console.read_key();
         // The cursor column is read back from the console whenever it matters.

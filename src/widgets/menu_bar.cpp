@@ -47,6 +47,7 @@ bool run_menu_bar(Console& console, const MenuItems& items, std::uint8_t& select
         draw_menu_item(console, items, current, HIGHLIGHT, position[current]);
     };
 
+    console.reads_keys({KeysRead::LEFT_RIGHT | KeysRead::ENTER | KeysRead::ESC});
     for (;;) {
         std::uint8_t key = console.read_key();
         if (key == KEY_ENTER || key == KEY_ESC) {

@@ -1,14 +1,46 @@
 // The page's address and its language control: ?lang=en shows the English
-// title and menu, the control beside the picture keeps ?random and marks the
-// language named; ?random gives each load a field of its own, while without
-// it two loads show the same field.
+// title and menu and the page's own texts in English, the control beside the
+// picture keeps ?random, marks the language named and, in the middle of a
+// game, asks before it loads the other language (the game plays on when the
+// player says no); ?random gives each load a field of its own, while without
+// it two loads show the same field. The live region holds the screen's rows
+// as text, and the keys the screens read are the page's keys.
 //
 // Usage: node page_language_test.cjs PAGE_FOLDER NODE_MODULES [SCREENSHOT_FOLDER]
 "use strict";
 
 const path = require("path");
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText } = require("./page_screen.cjs");
+const { rowText, readScreen, waitForScreen, boardShown } = require("./page_screen.cjs");
+
+// The on-screen keys the page offers now (shown once a touch is seen).
+const offeredKeys = page => page.evaluate(() =>
+  [...document.querySelectorAll("#touch-keys button")].filter(b => !b.hidden).map(b => b.dataset.key).join(" "));
+
+// The live region's lines against the screen's rows: every row whose
+// characters the tests' reading knows (it reads only a few of code page
+// 437) is the region's line, and the region holds 25 lines.
+async function checkLiveRegion(page, what) {
+  await page.waitForFunction(() => document.getElementById("screen-text").textContent.includes("\n"));
+  for (let attempt = 0; ; ++attempt) {
+    const screen = await readScreen(page);
+    const region = await page.evaluate(() => document.getElementById("screen-text").textContent);
+    const lines = region.replace(/\n$/, "").split("\n");
+    let wrong = lines.length === 25 ? "" : `${lines.length} lines`;
+    for (let row = 1; row <= 25 && !wrong; ++row) {
+      const text = rowText(screen, row).replace(/ +$/, "");
+      if (!text.includes("?") && lines[row - 1] !== text) wrong = `row ${row} reads "${lines[row - 1]}", not "${text}"`;
+    }
+    if (!wrong) break;
+    if (attempt === 20) {
+      check(false, `${what}: the live region: ${wrong}`);
+      break;
+    }
+    await new Promise(resolve => setTimeout(resolve, 100));
+  }
+  const live = await page.evaluate(() => document.getElementById("screen-text").getAttribute("aria-live"));
+  check(live === "polite", `${what}: the screen's text is not a live region`);
+}
 
 const screenshotFolder = process.argv[4];
 
@@ -56,6 +88,23 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   await page.keyboard.press("Space");
   const menu = await waitForRow(page, 13, "GO!          KEYS & SOUND          RECORDS");
   check(rowText(menu, 4).includes("Kroupel TOBLI - menu:"), "the English menu's heading");
+  await checkLiveRegion(page, "the English menu");
+  check(await offeredKeys(page) === "ArrowLeft ArrowRight Escape Enter", `the menu offers ${await offeredKeys(page)}`);
+  const texts = await page.evaluate(() => ({
+    picture: document.getElementById("shown").getAttribute("aria-label"),
+    pads: document.getElementById("pad-help").textContent,
+    linkHeights: [...document.querySelectorAll("#language a")].map(a => a.getBoundingClientRect().height),
+  }));
+  check(texts.picture.startsWith("The game's screen"), `the picture's text alternative: ${texts.picture}`);
+  check(texts.pads.includes("in the quit box A answers yes, B no"), `the pads' help: ${texts.pads}`);
+  check(texts.linkHeights.every(h => h >= 44), `the language links are ${texts.linkHeights.join(", ")} px tall`);
+  // The English quit box reads Y and N.
+  await page.keyboard.press("End");
+  await page.keyboard.press("Enter");
+  await waitForRow(page, 22, "Are you sure?");
+  check(await offeredKeys(page) === "Y N", `the English quit box offers ${await offeredKeys(page)}`);
+  await page.keyboard.press("n");
+  await waitForRow(page, 13, "GO!");
   const control = await page.evaluate(() => {
     const links = [...document.querySelectorAll("#language a")];
     return {
@@ -72,12 +121,30 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
     check((link.current === "true") === (link.lang === "en"), `the ${link.lang} link's mark`);
   }
   if (screenshotFolder) await page.screenshot({ path: path.join(screenshotFolder, "page-english-menu.png") });
-  // The Czech link starts the game again in Czech.
+  // In the middle of a game the Czech link asks first; no keeps the game.
+  await page.keyboard.press("Home");
+  await page.keyboard.press("Enter");
+  await waitForScreen(page, "the board", s => rowText(s, 2).includes("SCORE: 0000") || boardShown(s));
+  await page.keyboard.press("ArrowUp");
+  const asked = [];
+  page.once("dialog", dialog => { asked.push(dialog.message()); dialog.dismiss(); });
+  await page.click("#language a[lang=cs]");
+  await page.waitForTimeout(400);
+  check(asked.length === 1 && asked[0].startsWith("Switch to Czech?"), `asked ${JSON.stringify(asked)}`);
+  check(new URL(page.url()).searchParams.get("lang") === "en", `after no the page is at ${page.url()}`);
+  const steps = () => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
+  const stepsBefore = await steps();
+  await page.waitForTimeout(700);
+  const still = await readScreen(page);
+  check(rowText(still, 25).includes("ESC") && await steps() > stepsBefore, "the game did not play on after no");
+  // Yes: the game starts again in Czech.
+  page.once("dialog", dialog => dialog.accept());
   await Promise.all([page.waitForNavigation({ waitUntil: "load" }),
                      page.click("#language a[lang=cs]")]);
   check(new URL(page.url()).searchParams.get("lang") === "cs", `the Czech link led to ${page.url()}`);
   await page.keyboard.press("Space");
   await waitForRow(page, 6, "MELDANIX uv");
+  check(await page.evaluate(() => document.documentElement.lang) === "cs", "the Czech page's language");
   await page.close();
 
   // Fields: the same twice without ?random, others with it.

@@ -2,8 +2,12 @@
 // Debian's chromium: at the largest whole multiple of 720x400 that fits in
 // device pixels, centred on black, every VGA pixel a square of whole device
 // pixels (the screenshot in device pixels against the pixels of the
-// program's canvas); smoothed only where not even 720x400 fits; and in the
-// 4:3 shape a whole-number enlargement smoothed to fill it.
+// program's canvas), where that multiple fills the room well; where it
+// leaves more than a quarter unused (a phone upright, a small window),
+// filling the room sharp-bilinear: every device pixel within one VGA pixel
+// that pixel's colour, every one across an edge a mix of the pixels it
+// covers, so that no edge blurs wider than a device pixel; and in the 4:3
+// shape smoothed to fill it.
 //
 // Usage: node page_scaling_test.cjs PAGE_FOLDER NODE_MODULES
 "use strict";
@@ -12,24 +16,22 @@ const { check, runPageTest } = require("./page_session.cjs");
 const { waitForScreen, menuShown, titlePromptShown } = require("./page_screen.cjs");
 const { decodePng } = require("./png_pixels.cjs");
 
-// Screens in CSS pixels, each at device pixel ratios whole and fractional,
-// and where the picture must go there in device pixels: the enlargement and
-// the top left corner of the picture (its size is 720x400 times that); or,
-// with scale 0, the rectangle it is smoothed into.
-const SCREENS = [
-  { name: "a desktop at 1920x1080", viewport: [1920, 1080], at: {
-    1: [2, 240, 140], 1.25: [3, 120, 75], 1.5: [4, 0, 10], 2: [5, 120, 80], 3: [8, 0, 20] } },
-  { name: "a laptop at 1366x768", viewport: [1366, 768], at: {
-    1: [1, 323, 184], 1.25: [2, 134, 80], 1.5: [2, 304, 176], 2: [3, 286, 168], 3: [5, 249, 152] } },
-  { name: "a phone in landscape, 844x390", viewport: [844, 390], mobile: true, at: {
-    1.5: [1, 273, 92], 3: [2, 546, 185] } },
-  { name: "exactly 720x400", viewport: [720, 400], at: { 1: [1, 0, 0] } },
-  { name: "a small window, 600x350", viewport: [600, 350], at: { 1: [0, 0, 8, 600, 333] } },
+// Viewports in CSS pixels at a device pixel ratio, and where the picture
+// must go in device pixels: [x, y, width, height]; scale 0 where it is
+// smoothed to fill.
+const CASES = [
+  { name: "a desktop at 1920x1080", viewport: [1920, 1080], ratio: 1, scale: 2, rect: [240, 140, 1440, 800] },
+  { name: "a phone upright, 390x844 at 3", viewport: [390, 844], ratio: 3, mobile: true, scale: 0,
+    rect: [0, 941, 1170, 650] },
+  { name: "a phone lying, 844x390 at 3", viewport: [844, 390], ratio: 3, mobile: true, scale: 0,
+    rect: [213, 0, 2106, 1170] },
+  { name: "a tablet upright, 820x1180 at 2", viewport: [820, 1180], ratio: 2, mobile: true, scale: 2,
+    rect: [100, 780, 1440, 800] },
+  { name: "a laptop at 1366x768 and 1.25", viewport: [1366, 768], ratio: 1.25, scale: 2, rect: [134, 80, 1440, 800] },
+  { name: "a 4K screen at 2", viewport: [1920, 1080], ratio: 2, scale: 5, rect: [120, 80, 3600, 2000] },
+  { name: "exactly 720x400", viewport: [720, 400], ratio: 1, scale: 1, rect: [0, 0, 720, 400] },
+  { name: "a small window, 600x350", viewport: [600, 350], ratio: 1, scale: 0, rect: [0, 8, 600, 333] },
 ];
-const CASES = SCREENS.flatMap(screen => Object.entries(screen.at).map(([ratio, [scale, x, y, ...size]]) => ({
-  name: `${screen.name} at ${ratio}`, viewport: screen.viewport, ratio: Number(ratio), mobile: screen.mobile,
-  scale, rect: [x, y, ...(scale > 0 ? [720 * scale, 400 * scale] : size)],
-})));
 
 // The RGBA bytes of one of the page's canvases.
 async function canvasPixels(page, id) {
@@ -91,6 +93,49 @@ function compareScaled(shot, canvas, [left, top, width, height], scale, controls
   return { count, differences };
 }
 
+// Every device pixel of the screenshot against sharp-bilinear filling of
+// rect: black outside (but for the controls); inside, a device pixel whose
+// square lies within one VGA pixel is that pixel's colour, one across an
+// edge within the colours of the VGA pixels it covers (each channel, to
+// the rounding of the smoothing's weights).
+function compareFilled(shot, canvas, [left, top, width, height], controls) {
+  const SLACK = 2;
+  const differences = [];
+  let count = 0;
+  const onControl = (x, y) => controls.some(([cx, cy, cw, ch]) => x >= cx && x < cx + cw && y >= cy && y < cy + ch);
+  const across = 720 / width, down = 400 / height;
+  for (let y = 0; y < shot.height; ++y) {
+    for (let x = 0; x < shot.width; ++x) {
+      if (onControl(x, y)) continue;
+      const o = (y * shot.width + x) * 4;
+      const inside = x >= left && x < left + width && y >= top && y < top + height;
+      let right = true;
+      if (!inside) {
+        right = shot.rgba[o] === 0 && shot.rgba[o + 1] === 0 && shot.rgba[o + 2] === 0;
+      } else {
+        const x0 = Math.floor((x - left) * across), y0 = Math.floor((y - top) * down);
+        const x1 = Math.min(719, Math.ceil((x - left + 1) * across) - 1);
+        const y1 = Math.min(399, Math.ceil((y - top + 1) * down) - 1);
+        for (let c = 0; c < 3 && right; ++c) {
+          let low = 255, high = 0;
+          for (let py = y0; py <= y1; ++py)
+            for (let px = x0; px <= x1; ++px) {
+              const v = canvas[(py * 720 + px) * 4 + c];
+              low = Math.min(low, v);
+              high = Math.max(high, v);
+            }
+          const v = shot.rgba[o + c];
+          right = x0 === x1 && y0 === y1 ? v === low : v >= low - SLACK && v <= high + SLACK;
+        }
+      }
+      if (right) continue;
+      if (differences.length < 3) differences.push(`(${x}, ${y}): ${shot.rgba.subarray(o, o + 3).join(",")}`);
+      ++count;
+    }
+  }
+  return { count, differences };
+}
+
 // The screenshot taken while the canvas stays the same.
 async function steadyShot(page) {
   for (;;) {
@@ -101,19 +146,29 @@ async function steadyShot(page) {
   }
 }
 
-async function checkSharp(page, name, rect, scale) {
-  const { shot, canvas } = await steadyShot(page);
-  // The controls are drawn by the platform's fonts and anti-aliasing, at
-  // whatever fraction of a device pixel their text puts them: each is left
-  // out by its box grown by 2 device pixels on every side, rounded outwards.
+// The controls are drawn by the platform's fonts and anti-aliasing, at
+// whatever fraction of a device pixel their text puts them: each is left
+// out by its box grown by 2 device pixels on every side, rounded outwards.
+async function controlBoxes(page) {
   const controls = [];
   for (const id of ["controls", "language"]) {
     const [x, y, width, height] = (await shownCanvas(page, id)).rect;
     const left = Math.floor(x - 2), top = Math.floor(y - 2);
     controls.push([left, top, Math.ceil(x + width + 2) - left, Math.ceil(y + height + 2) - top]);
   }
-  const { count, differences } = compareScaled(shot, canvas, rect, scale, controls);
+  return controls;
+}
+
+async function checkSharp(page, name, rect, scale) {
+  const { shot, canvas } = await steadyShot(page);
+  const { count, differences } = compareScaled(shot, canvas, rect, scale, await controlBoxes(page));
   check(count === 0, `${name}: ${count} device pixels differ from the canvas at ${scale}x: ${differences.join("; ")}`);
+}
+
+async function checkFilled(page, name, rect) {
+  const { shot, canvas } = await steadyShot(page);
+  const { count, differences } = compareFilled(shot, canvas, rect, await controlBoxes(page));
+  check(count === 0, `${name}: ${count} device pixels are not sharp-bilinear: ${differences.join("; ")}`);
 }
 
 async function checkCase(browser, url, c) {
@@ -131,19 +186,17 @@ async function checkCase(browser, url, c) {
     await waitForScreen(page, "the menu", menuShown);
     const shown = await shownCanvas(page, "shown");
     check(shown.visible, `${c.name}: the picture is not shown`);
-    const sharp = c.scale > 0;
-    check((shown.rendering === "pixelated") === sharp,
-          `${c.name}: drawn ${shown.rendering}, ${sharp ? "not" : ""} sharp`);
-    if (sharp) {
-      // Sharp, the shown canvas is the viewport's device pixels, one for one.
-      const device = [Math.round(c.viewport[0] * c.ratio), Math.round(c.viewport[1] * c.ratio)];
-      check(near(shown.rect.map(Math.round), [0, 0, ...device]) && shown.size.every((v, i) => v === device[i]),
-            `${c.name}: the shown canvas holds ${shown.size.join("x")} at ${shown.rect.join(", ")}`);
-    } else {
-      check(near(shown.rect, c.rect), `${c.name}: the picture at ${shown.rect.join(", ")}, not ${c.rect.join(", ")}`);
-      check(shown.size[0] === 720 && shown.size[1] === 400, `${c.name}: smoothed from ${shown.size.join("x")}`);
-    }
-    if (sharp) await checkSharp(page, c.name, c.rect, c.scale);
+    // The shown canvas is the viewport's device pixels, one for one, never
+    // smoothed by the browser: the page smooths where it must.
+    check(shown.rendering === "pixelated", `${c.name}: drawn ${shown.rendering}`);
+    const device = [Math.round(c.viewport[0] * c.ratio), Math.round(c.viewport[1] * c.ratio)];
+    check(near(shown.rect.map(Math.round), [0, 0, ...device]) && shown.size.every((v, i) => v === device[i]),
+          `${c.name}: the shown canvas holds ${shown.size.join("x")} at ${shown.rect.join(", ")}`);
+    const place = await page.evaluate(() => kroupelPage.page.placement);
+    check([place.x, place.y, place.width, place.height].join() === c.rect.join() && place.smooth === (c.scale === 0),
+          `${c.name}: placed ${JSON.stringify(place)}, not at ${c.rect.join(", ")}`);
+    if (c.scale > 0) await checkSharp(page, c.name, c.rect, c.scale);
+    else await checkFilled(page, c.name, c.rect);
     if (c.viewport[0] === 1920 && c.ratio === 1) {
       await checkResize(page);
       await checkCrtShape(page);
@@ -153,11 +206,15 @@ async function checkCase(browser, url, c) {
   }
 }
 
-// A smaller window: the picture at the multiple that fits it now.
+// A smaller window: 1x would leave 44 % of it unused, so the picture fills
+// it from 2x; at 1500x850 1x fills it well enough and stays exact.
 async function checkResize(page) {
   await page.setViewportSize({ width: 1280, height: 720 });
   await page.waitForFunction(() => document.getElementById("shown").width === 1280);
-  await checkSharp(page, "after a resize to 1280x720", [280, 160, 720, 400], 1);
+  await checkFilled(page, "after a resize to 1280x720", [0, 4, 1280, 711]);
+  await page.setViewportSize({ width: 940, height: 600 });
+  await page.waitForFunction(() => document.getElementById("shown").width === 940);
+  await checkSharp(page, "after a resize to 940x600", [110, 100, 720, 400], 1);
   await page.setViewportSize({ width: 1920, height: 1080 });
 }
 
@@ -166,25 +223,24 @@ async function checkResize(page) {
 // back.
 async function checkCrtShape(page) {
   await page.click("#crt-shape");
-  const shown = await shownCanvas(page, "shown");
-  check(near(shown.rect, [240, 0, 1440, 1080]), `the 4:3 picture at ${shown.rect.join(", ")}`);
-  check(shown.rendering !== "pixelated", "the 4:3 picture is not smoothed");
-  const scale = shown.size[0] / 720;
-  check(Number.isInteger(scale) && scale >= 2 && shown.size[1] === 400 * scale,
-        `the 4:3 picture is smoothed from ${shown.size.join("x")}`);
+  const place = await page.evaluate(() => kroupelPage.page.placement);
+  check([place.x, place.y, place.width, place.height].join() === "240,0,1440,1080" && place.smooth &&
+        place.prescale === 2, `the 4:3 picture placed ${JSON.stringify(place)}`);
   check(await page.evaluate(() => document.activeElement === document.body), "the 4:3 control took the focus");
-  for (;;) {
-    const canvas = await canvasPixels(page, "screen");
-    const enlarged = await canvasPixels(page, "shown");
-    if (!canvas.equals(await canvasPixels(page, "screen"))) continue;  // it blinked meanwhile
-    let differing = 0;
-    for (let y = 0; y < shown.size[1]; ++y)
-      for (let x = 0; x < shown.size[0]; ++x)
-        if (enlarged.readUInt32LE((y * shown.size[0] + x) * 4) !==
-            canvas.readUInt32LE((Math.floor(y / scale) * 720 + Math.floor(x / scale)) * 4)) ++differing;
-    check(differing === 0, `${differing} pixels of the 4:3 picture are not the canvas's at ${scale}x`);
-    break;
-  }
+  // Black round the 4:3 rectangle, the picture in it reaching its edges.
+  const { shot } = await steadyShot(page);
+  const lit = (x, y) => shot.rgba[(y * shot.width + x) * 4] + shot.rgba[(y * shot.width + x) * 4 + 1] > 0;
+  const controls = await controlBoxes(page);
+  const onControl = (x, y) => controls.some(([cx, cy, cw, ch]) => x >= cx && x < cx + cw && y >= cy && y < cy + ch);
+  let litOutside = 0, litRows = new Set();
+  for (let y = 0; y < shot.height; ++y)
+    for (let x = 0; x < 1920; ++x) {
+      if (!lit(x, y) || onControl(x, y)) continue;
+      if (x < 240 || x >= 1680) ++litOutside;
+      else litRows.add(y);
+    }
+  check(litOutside === 0, `${litOutside} lit pixels beside the 4:3 picture`);
+  check(Math.max(...litRows) > 1000, "the 4:3 picture does not reach down to the screen's foot");
   await page.click("#crt-shape");
   const back = await shownCanvas(page, "shown");
   check(back.rendering === "pixelated", `after 4:3 and back the picture is drawn ${back.rendering}`);

@@ -66,6 +66,13 @@ const menuShown = s => textAt(s, 31, 4, 22) === "Kroupel TOBLI - menu :";
 const boardShown = s => textAt(s, 60, 2, 7) === "SKORE: " && charAt(s, 1, 3) === 0xDB;
 const titlePromptShown = s => textAt(s, 30, 25, 26) === "Stiskni libovolnou klávesu";
 
+// The page's own lines on row 13, in the page's language (Czech unless
+// the address names English).
+const START_LINE = { cs: "Stiskni klávesu nebo klepni na obrazovku", en: "Press any key or tap the screen to start" };
+const ENDED_LINE = { cs: "Konec hry. Novou hru spustí obnovení stránky.",
+                     en: "The game has ended. Reload the page to play it again." };
+const startLineShown = (lang = "cs") => s => rowText(s, 13).trim() === START_LINE[lang];
+
 // The arrow keys and the way each moves the head: [columns, rows].
 const ARROWS = { ArrowLeft: [-1, 0], ArrowRight: [1, 0], ArrowUp: [0, -1], ArrowDown: [0, 1] };
 
@@ -100,4 +107,4 @@ async function startGame(page) {
 const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
 
 module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, findHead, menuShown,
-                   boardShown, titlePromptShown, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar };
+                   boardShown, titlePromptShown, START_LINE, ENDED_LINE, startLineShown, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar };

@@ -13,8 +13,8 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { check, fail, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, menuShown, boardShown } =
-  require("./page_screen.cjs");
+const { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, menuShown, boardShown, startLineShown,
+        ENDED_LINE } = require("./page_screen.cjs");
 const { pathToFood } = require("./food_route.cjs");
 
 const pictureCheck = process.argv[4];
@@ -76,8 +76,7 @@ async function press(page, key) {
 }
 
 async function playRun(page) {
-  let screen = await waitForScreen(page, "the start line",
-                                   s => rowText(s, 13).trim() === "Press any key to start");
+  let screen = await waitForScreen(page, "the start line", startLineShown("cs"));
   await checkPicture(page, "start");
   check((await page.evaluate(() => kroupelTones.length)) === 0, "a tone before the start key");
 
@@ -153,10 +152,9 @@ async function playRun(page) {
   await checkPicture(page, "quit box");
   await press(page, "A");
   screen = await waitForScreen(page, "the page's last line",
-                               s => rowText(s, 13).includes("The game has ended"));
+                               s => rowText(s, 13).trim() === ENDED_LINE.cs);
   for (let row = 1; row <= 25; ++row)
     if (row !== 13) check(rowText(screen, row).trim() === "", `row ${row} after the end: ${rowText(screen, row)}`);
-  check(rowText(screen, 13).includes("Reload the page"), "the last line says how to play again");
   check((await page.evaluate(() => kroupelPage.page.exitCode)) === 0, "the exit code is 0");
   // The page's keys are the browser's again.
   await page.evaluate(() => addEventListener("keydown", event => { window.lastPrevented = event.defaultPrevented; }));

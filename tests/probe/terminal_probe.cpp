@@ -6,6 +6,7 @@
 //   delayed T         after Ctrl-D, once a delay of 200 ms has passed
 // Ctrl-B shows the block cursor, Ctrl-E hides it, Ctrl-N brings back the
 // normal one; Ctrl-A sets the speaker on at 400 Hz, Ctrl-F off; Ctrl-W prints a line on standard error, as a library might;
+// Ctrl-L writes a blinking BLINK on row 10, Ctrl-K blanks it again;
 // Ctrl-X ends the probe with exit code 0 (all after their key line).
 #include <unistd.h>
 
@@ -71,6 +72,13 @@ int main(int argc, char** argv) {
                 report("delayed " + std::to_string(device.now_us() / 1000));
                 break;
             case 23: std::fputs("LIBRARY NOISE\n", stderr); break;
+            case 12:
+            case 11:
+                console.move_cursor(30, 10);
+                console.set_text_attribute(key == 12 ? 0x8E : 0x1E);
+                console.write_text(key == 12 ? "BLINK" : "     ");
+                console.move_cursor(1, 3);
+                break;
             case 24: console.exit_program(0);
             default: break;
         }

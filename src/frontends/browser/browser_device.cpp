@@ -7,7 +7,9 @@
 
 #include "browser_keys.h"
 #include "page_input.h"
+#include "console/cp437.h"
 #include "console/text_attribute.h"
+#include "frontends/input/pad_keys.h"
 #include "frontends/host_clock/host_clock.h"
 
 // The page's side of the device lives in index.html (window.kroupelPage):
@@ -67,6 +69,22 @@ EM_JS(void, page_ended, (int code), {
     kroupelPage.ended(code);
 });
 
+EM_JS(void, page_keys_read, (const char* names), {
+    kroupelTouch.keysRead(UTF8ToString(names));
+});
+
+EM_JS(void, page_screen_text, (const char* text), {
+    kroupelPage.screenText(UTF8ToString(text));
+});
+
+EM_JS(void, page_language, (const char* code), {
+    kroupelPage.setLanguage(UTF8ToString(code));
+});
+
+EM_JS(void, page_repeat_rule, (double delay_ms, double period_ms), {
+    kroupelTouch.repeatRule(delay_ms, period_ms);
+});
+
 namespace kroupel {
 
 namespace {
@@ -78,10 +96,45 @@ std::uint32_t canvas_pixel(Pixel pixel) {
 
 double us_to_ms(std::int64_t time_us) { return double(time_us) / 1000.0; }
 
+// The page's own lines, in its two languages (code page 437).
+struct PageLines {
+    std::string_view start, ended;
+};
+constexpr auto CZECH_START = "Stiskni klávesu nebo klepni na obrazovku"_cp;
+constexpr auto CZECH_ENDED = "Konec hry. Novou hru spustí obnovení stránky."_cp;
+constexpr auto ENGLISH_START = "Press any key or tap the screen to start"_cp;
+constexpr auto ENGLISH_ENDED = "The game has ended. Reload the page to play it again."_cp;
+const PageLines CZECH_LINES{CZECH_START.view(), CZECH_ENDED.view()};
+const PageLines ENGLISH_LINES{ENGLISH_START.view(), ENGLISH_ENDED.view()};
+const PageLines& page_lines(Language language) {
+    return language == Language::english ? ENGLISH_LINES : CZECH_LINES;
+}
+
+// The keys the screen reads by the names the page's keys have, a space
+// between them: "any" where any key will do, "text" for typed text, "play"
+// in play.
+std::string key_names(const KeysRead& keys) {
+    std::string names;
+    auto add = [&](std::string_view name) {
+        if (!names.empty()) names += ' ';
+        names += name;
+    };
+    if (keys.reads(KeysRead::ANY_KEY)) add("any");
+    if (keys.reads(KeysRead::TEXT)) add("text");
+    if (keys.reads(KeysRead::PLAYING)) add("play");
+    if (keys.reads(KeysRead::LEFT_RIGHT)) add("ArrowLeft"), add("ArrowRight");
+    if (keys.reads(KeysRead::UP_DOWN)) add("ArrowUp"), add("ArrowDown");
+    if (keys.reads(KeysRead::ENTER)) add("Enter");
+    if (keys.reads(KeysRead::ESC)) add("Escape");
+    for (char letter : keys.letter_list()) add(std::string_view(&letter, 1));
+    return names;
+}
+
 }  // namespace
 
 BrowserDevice::BrowserDevice() : rgba_(std::size_t(PICTURE_WIDTH) * PICTURE_HEIGHT) {
     page_take_key_names(page_key_names().c_str());
+    page_repeat_rule(double(PAD_REPEAT_DELAY_US) / 1000.0, double(PAD_REPEAT_PERIOD_US) / 1000.0);
     page_place_picture();
 }
 
@@ -132,8 +185,25 @@ void BrowserDevice::pump_keys(std::deque<ArrivedCode>& queue) {
     take_page_input(queue);  // swipes and gamepads
 }
 
+void BrowserDevice::keys_read(const KeysRead& keys) {
+    keys_read_ = keys;
+    tell_page_keys_read(keys);
+    page_keys_read(key_names(keys).c_str());
+}
+
+void BrowserDevice::set_language(Language language) {
+    language_ = language;
+    page_language(language == Language::english ? "en" : "cs");
+}
+
+void BrowserDevice::tell_reading(bool waiting) {
+    if (std::optional<std::string> text = reading_.follow(changes_.shown(), keys_read_, waiting, now_us()))
+        page_screen_text(text->c_str());
+}
+
 void BrowserDevice::wait_for_input() {
     draw_pending();
+    tell_reading(true);
     tell_page_taking_text(changes_.shown().cursor_look() != CursorLook::Hidden);
     tell_page_text_taken(changes_.shown());
     std::int64_t now = now_us();
@@ -148,6 +218,7 @@ std::int64_t BrowserDevice::now_us() { return std::int64_t(page_now_ms() * 1000.
 
 void BrowserDevice::sleep_until_us(std::int64_t time_us) {
     draw_pending();
+    tell_reading(false);
     tell_page_taking_text(false);
     for (;;) {
         std::int64_t now = now_us();
@@ -181,16 +252,17 @@ void BrowserDevice::show_line(std::string_view text) {
     for (char ch : text) screen.at(column++, 13).ch = static_cast<std::uint8_t>(ch);
     present(screen);
     draw_pending();
+    tell_reading(true);
 }
 
 void BrowserDevice::wait_for_start() {
-    show_line("Press any key to start");
+    show_line(page_lines(language_).start);
     page_wait_for_start();
 }
 
 void BrowserDevice::end_program(int code) {
     page_tone_stop(us_to_ms(now_us()));
-    show_line("The game has ended. Reload the page to play it again.");
+    show_line(page_lines(language_).ended);
     page_ended(code);
     // Nothing runs any more; the page stays as it is.
     for (;;) page_halt();

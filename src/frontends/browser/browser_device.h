@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "console/device.h"
+#include "frontends/browser/screen_reading.h"
 #include "frontends/picture/picture.h"
 #include "frontends/picture/picture_changes.h"
+#include "state/settings.h"
 
 namespace kroupel {
 
@@ -30,9 +32,16 @@ public:
     void set_title(std::string_view title) override;
     // Shows that the game has ended and keeps the page as it is.
     [[noreturn]] void end_program(int code) override;
+    // Offers the page's touch keys for what the screen reads, and lets a
+    // pad answer the quit box.
+    void keys_read(const KeysRead& keys) override;
 
-    // Shows the line asking for a key and returns once the player pressed
-    // it: the browser lets the page sound only after a key.
+    // The language of the page's own lines (the start, the end), told to
+    // the page for its controls too.
+    void set_language(Language language);
+
+    // Shows the line asking for a key or a tap and returns once the player
+    // gave one: the browser lets the page sound only after a gesture.
     void wait_for_start();
 
     // What the canvas shows now: the cells, the cursor and the blink phase it
@@ -49,12 +58,17 @@ private:
     // Redraws what blinks when its phase has changed where that shows.
     void follow_blink();
     void show_line(std::string_view text);
+    // Gives the live region the screen's text when it is due.
+    void tell_reading(bool waiting);
 
     Screen pending_;
     bool drawing_pending_ = false;
     PictureChanges changes_;
     Picture picture_;
     std::vector<std::uint32_t> rgba_;  // the picture as the canvas takes it
+    Language language_ = Language::czech;
+    KeysRead keys_read_;
+    ScreenReading reading_;
 };
 
 }  // namespace kroupel

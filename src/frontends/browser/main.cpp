@@ -48,7 +48,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::int32_t* kroupel_place_picture(int wi
                                                                           int crt_shape) {
     kroupel::PictureFit fit = kroupel::fit_picture(
         width, height, std::nullopt,
-        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquarePixels);
+        crt_shape ? kroupel::PictureShape::Crt4x3 : kroupel::PictureShape::SquareFilling);
     placement[0] = fit.rect.x;
     placement[1] = fit.rect.y;
     placement[2] = fit.rect.width;
@@ -77,8 +77,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* kroupel_shown_cells() {
 int main() {
     static kroupel::BrowserDevice device;
     page_device = &device;
-    device.wait_for_start();
-    kroupel::Console console(device);
     static kroupel::RunState state;
     static kroupel::PageStore store;
     static kroupel::PageGameKeeper games;
@@ -90,5 +88,9 @@ int main() {
     kroupel::choose_language(state, options.language);
     kroupel::tell_on_page(store, &state.settings.language);
     kroupel::apply_language_and_fields(options, state);
+    // The start line in the game's language.
+    device.set_language(state.settings.language);
+    device.wait_for_start();
+    kroupel::Console console(device);
     kroupel::run_program(console, state);
 }

@@ -30,6 +30,7 @@ bool taking_text = false;
 // Where the cursor stood when the page began to take text; row 0: not yet seen.
 int text_row = 0;
 int text_column = 0;
+KeysRead screen_reads;
 
 int queue(const std::vector<InputKey>& keys) {
     arrived.insert(arrived.end(), keys.begin(), keys.end());
@@ -43,6 +44,8 @@ void take_page_input(std::deque<ArrivedCode>& queue) {
         for (int i = 0; i < key.count; ++i) queue.push_back(ArrivedCode{key.codes[i], key.repeat});
     arrived.clear();
 }
+
+void tell_page_keys_read(const KeysRead& keys) { screen_reads = keys; }
 
 void tell_page_taking_text(bool taking) {
     if (taking == taking_text) return;
@@ -86,9 +89,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE int kroupel_pad(int pad, std::uint32_t buttons, 
     auto now_us = std::int64_t(now_ms * 1000.0);
     std::vector<kroupel::InputKey> keys;
     state.repeat_due(now_us, keys);
-    for (int index = 0; index < 32; ++index)
-        state.button(kroupel::standard_pad_button(index), (buttons >> index) & 1u, now_us, keys);
-    state.stick(x, y, now_us, keys);
+    state.frame(buttons, x, y, now_us, keys);
+    for (kroupel::InputKey& key : keys) key = kroupel::answering_key(key, kroupel::screen_reads);
     return kroupel::queue(keys);
 }
 

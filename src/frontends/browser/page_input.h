@@ -8,6 +8,7 @@
 #include <deque>
 
 #include "console/device.h"
+#include "console/keys_read.h"
 #include "console/screen.h"
 
 namespace kroupel {
@@ -15,6 +16,9 @@ namespace kroupel {
 // Appends the codes of the keys that swipes and pads have given since the
 // last call, the repeats of a direction held marked.
 void take_page_input(std::deque<ArrivedCode>& queue);
+
+// The keys the screen now reads: a pad answers the quit box by them.
+void tell_page_keys_read(const KeysRead& keys);
 
 // Tells the page whether the program waits for typed text: it waits for a
 // key with the cursor showing (only the line editor does). On a touch

@@ -71,7 +71,27 @@ PadDirection stick_direction(double x, double y, PadDirection before) {
     return y > 0 ? PadDirection::Down : PadDirection::Up;
 }
 
+InputKey answering_key(const InputKey& key, const KeysRead& keys) {
+    if (!keys.reads(KeysRead::ANSWER) || key.count != 1 || keys.letters[0] == 0 || keys.letters[1] == 0) return key;
+    if (key.codes[0] == KEY_ENTER) return plain_key(static_cast<std::uint8_t>(keys.letters[0]));
+    if (key.codes[0] == KEY_ESC) return plain_key(static_cast<std::uint8_t>(keys.letters[1]));
+    return key;
+}
+
 void PadState::button(PadButton button, bool down, std::int64_t now_us, std::vector<InputKey>& keys) {
+    take_button(button, down, keys);
+    follow_held(now_us, keys);
+}
+
+void PadState::frame(std::uint32_t standard_buttons, double x, double y, std::int64_t now_us,
+                     std::vector<InputKey>& keys) {
+    for (int index = 0; index < 32; ++index)
+        take_button(standard_pad_button(index), ((standard_buttons >> index) & 1u) != 0, keys);
+    stick_ = stick_direction(x, y, stick_);
+    follow_held(now_us, keys);
+}
+
+void PadState::take_button(PadButton button, bool down, std::vector<InputKey>& keys) {
     if (button == PadButton::Other) return;
     if (((buttons_down_ & bit(button)) != 0) == down) return;
     buttons_down_ ^= bit(button);
@@ -88,7 +108,6 @@ void PadState::button(PadButton button, bool down, std::int64_t now_us, std::vec
         for (PadButton other : DPAD_BUTTONS)
             if (buttons_down_ & bit(other)) dpad_latest_ = direction_of(other);
     }
-    follow_held(now_us, keys);
 }
 
 void PadState::stick(double x, double y, std::int64_t now_us, std::vector<InputKey>& keys) {

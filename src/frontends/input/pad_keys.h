@@ -1,7 +1,8 @@
 // What a gamepad means to the program: the d-pad and the left stick are the
 // arrow keys, A (cross) and Start are Enter, B (circle) and Back (Select)
-// are ESC. A pad types no letters: the quit box and the initials take
-// Enter and ESC from it, as they stand.
+// are ESC. A pad types no letters: the initials take Enter and ESC from it
+// as they stand, and in the quit box, which reads only its two letters,
+// A and Start answer yes, B and Back no (answering_key).
 //
 // A direction held (a d-pad button down, the stick pushed past its dead
 // zone) is one key at once and then repeats as a held key of the keyboard
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/keys_read.h"
 #include "frontends/input/input_key.h"
 
 namespace kroupel {
@@ -38,6 +40,11 @@ InputKey pad_button_key(PadButton button);
 // The arrow key of a direction; none for None.
 InputKey direction_key(PadDirection direction);
 
+// A pad's key for a screen that reads keys: in a question (the quit box)
+// its Enter is the letter that answers yes and its ESC the one that
+// answers no; any other key, or another screen, as it is.
+InputKey answering_key(const InputKey& key, const KeysRead& keys);
+
 // Where the stick points now (x to the right, y downwards, each -1..1),
 // given where it pointed before: the axis pushed the most, past STICK_PUSH;
 // it stays pushed until both axes are back within STICK_RELEASE.
@@ -51,6 +58,12 @@ public:
     void button(PadButton button, bool down, std::int64_t now_us, std::vector<InputKey>& keys);
     // The stick's position.
     void stick(double x, double y, std::int64_t now_us, std::vector<InputKey>& keys);
+    // A whole frame of the pad, as the Gamepad API reads it: a bit per
+    // button of the standard layout that is down, and the stick. Held
+    // directions are settled once the frame is taken whole, so that letting
+    // go of the d-pad and the stick in one frame gives no key.
+    void frame(std::uint32_t standard_buttons, double x, double y, std::int64_t now_us,
+               std::vector<InputKey>& keys);
     // The repeat of the direction held, when it is due: one, however long
     // the program took to come back for it.
     void repeat_due(std::int64_t now_us, std::vector<InputKey>& keys);
@@ -62,6 +75,8 @@ public:
 private:
     // The direction held now: the d-pad's latest, else the stick's.
     PadDirection held_direction() const;
+    // A button's change, held directions not followed yet.
+    void take_button(PadButton button, bool down, std::vector<InputKey>& keys);
     void follow_held(std::int64_t now_us, std::vector<InputKey>& keys);
 
     std::uint32_t buttons_down_ = 0;  // a bit per PadButton

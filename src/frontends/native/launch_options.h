@@ -22,6 +22,11 @@ struct LaunchOptions {
     bool no_save = false;
     // --aspect=4:3 (the window): fill the screen at a CRT's shape.
     bool crt_aspect = false;
+    // --no-truecolor (the terminal): its own 16 colours, not the PC's by RGB.
+    bool base_colors = false;
+    // --sharp-bilinear (the window): fill the window where a whole multiple
+    // leaves much of it black, smoothing down from the multiple above.
+    bool sharp_bilinear = false;
 };
 
 }  // namespace kroupel

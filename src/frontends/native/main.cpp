@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/quoted_text.h"
 #include "frontends/native/language_and_fields.h"
 #include "frontends/native/launch_options.h"
 #include "frontends/native/replay_options.h"
@@ -40,6 +41,11 @@ constexpr const char* HELP_HEAD =
 constexpr const char* HELP_OPTIONS =
     "  --aspect=4:3  in the window: fill the screen at the 4:3 shape of a CRT\n"
     "             (sharp whole pixels first, then smoothed; whole square pixels otherwise)\n"
+    "  --no-truecolor  in the terminal: its own palette for the 16 colours, even\n"
+    "             where it takes the PC's own by 24-bit colour (see below)\n"
+    "  --sharp-bilinear  in the window: where the largest whole multiple leaves\n"
+    "             more than a quarter of it black, draw the next multiple up and\n"
+    "             smooth it down to fill (pixel edges blur by one screen pixel)\n"
     "  --no-save  keep nothing: read and write no files, start with an empty\n"
     "             table of the best players, as the original did; otherwise\n"
     "             they are kept in $XDG_DATA_HOME/kroupel (~/.local/share/kroupel)\n"
@@ -53,9 +59,10 @@ std::string usage() {
     for (const FrontEnd& front_end : FRONT_ENDS) {
         if (front_end.option) front_ends += std::string(" [") + front_end.option + "]";
     }
-    return "usage: kroupel" + front_ends + " [--aspect=4:3]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
-           "\n               [--no-save]\n"
-           "       kroupel" + front_ends + " [--aspect=4:3] [--no-save] --replay FILE|last|best:N\n"
+    return "usage: kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor]" + kroupel::LANGUAGE_AND_FIELDS_USAGE +
+           "\n               [--sharp-bilinear] [--no-save]\n"
+           "       kroupel" + front_ends + " [--aspect=4:3] [--no-truecolor] [--sharp-bilinear]\n"
+           "               [--no-save] --replay FILE|last|best:N\n"
            "       kroupel [--no-save] --verify FILE|last|best:N\n"
            "       kroupel --help | --version\n";
 }
@@ -81,8 +88,16 @@ const FrontEnd* front_end_named(const char* option) {
     return nullptr;
 }
 
+// The terminal's own option: its palette instead of the PC's colours.
+bool read_terminal_option(const char* argument, kroupel::LaunchOptions& options) {
+    if (std::strcmp(argument, "--no-truecolor") != 0) return false;
+    options.base_colors = true;
+    return true;
+}
+
 int unknown_argument(const char* argument) {
-    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", argument, usage().c_str());
+    std::fprintf(stderr, "kroupel: unknown argument '%s'\n%s", kroupel::quoted_for_terminal(argument).c_str(),
+                 usage().c_str());
     return 2;
 }
 
@@ -116,6 +131,11 @@ int main(int argc, char** argv) {
             options.crt_aspect = true;
             continue;
         }
+        if (read_terminal_option(argument, options)) continue;
+        if (std::strcmp(argument, "--sharp-bilinear") == 0) {
+            options.sharp_bilinear = true;
+            continue;
+        }
         if (std::strcmp(argument, "--no-save") == 0) {
             options.no_save = true;
             continue;
@@ -123,8 +143,8 @@ int main(int argc, char** argv) {
         if (kroupel::ArgumentRead read = kroupel::read_language_or_fields(argument, options);
             read != kroupel::ArgumentRead::not_this) {
             if (read == kroupel::ArgumentRead::bad_language) {
-                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s", argument,
-                             usage().c_str());
+                std::fprintf(stderr, "kroupel: '%s': the language is cs or en\n%s",
+                             kroupel::quoted_for_terminal(argument).c_str(), usage().c_str());
                 return 2;
             }
             continue;

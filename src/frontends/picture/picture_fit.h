@@ -3,14 +3,25 @@
 // pixel is the same whole number of device pixels wide and high. Only
 // where not even one multiple fits is it scaled down, smoothly. At a CRT's
 // 4:3 shape (an option) it fills the output at 4:3: drawn sharp at a whole
-// multiple first, then stretched smoothly.
+// multiple first, then stretched smoothly. Filling (the page's way, an
+// option of the window): where the largest whole multiple leaves more than
+// a quarter of the room unused, the picture is drawn sharp at the smallest
+// whole multiple that covers the room and smoothed down to fill it, so
+// that the edges of its pixels blur by one device pixel at most.
 #pragma once
 
 #include <optional>
 
 namespace kroupel {
 
-enum class PictureShape { SquarePixels, Crt4x3 };
+// SquareFilling: square pixels, sharp-bilinear where a whole multiple
+// fills the room badly.
+enum class PictureShape { SquarePixels, SquareFilling, Crt4x3 };
+
+// The share of the room (the largest rectangle of the picture's shape that
+// fits) that a whole multiple may leave unused before the filling shape
+// smooths instead: more than this of the width (or height) unused.
+inline constexpr double FILL_UNUSED_AT_MOST = 0.25;
 
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
@@ -24,7 +35,7 @@ struct PictureFit {
     // smooth off that is already rect's size.
     int prescale = 1;
     // The prescaled picture is stretched to rect with smoothing (below one
-    // multiple, or at 4:3).
+    // multiple, at 4:3, or filling: then shrunk from the multiple above).
     bool smooth = false;
     // rect in CSS pixels (device pixels over the ratio), for a page that
     // sizes its canvas by them; rect itself when no ratio was given.

@@ -6,6 +6,7 @@
 
 #include "console/cp437.h"
 #include "console/utf8.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/cp437_ascii.h"
 #include "frontends/terminal/terminal_string.h"
 
@@ -18,21 +19,45 @@ void add_utf8(std::string& out, char32_t code_point) {
     out.append(bytes, encode_utf8(code_point, bytes));
 }
 
-// The PC's bright colours in the terminal's order (red is 1), as RGB.
-constexpr int BRIGHT_RGB[8] = {0x555555, 0xFF5555, 0x55FF55, 0xFFFF55,
-                               0x5555FF, 0xFF55FF, 0x55FFFF, 0xFFFFFF};
+// The DOS colour (an index of the VGA's palette) of a terminal colour
+// 0..15: the order of the first eight differs, the bright half follows.
+int dos_color_of(short terminal_color) {
+    int base = DOS_TO_TERMINAL_COLOR[terminal_color & 7];  // the mapping is its own inverse
+    return terminal_color >= 8 ? base + 8 : base;
+}
+
+// An RGB colour (0xRRGGBB) in the form of a terminfo string, for the PC's
+// own colours: 24-bit SGR with semicolons, which every terminal that takes
+// 24-bit colour reads, black included (a direct-colour description's own
+// string takes values below 8 as palette colours).
+constexpr const char* RGB_FOREGROUND = "\x1b[38;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+constexpr const char* RGB_BACKGROUND = "\x1b[48;2;%p1%{65536}%/%d;%p1%{256}%/%{255}%&%d;%p1%{255}%&%dm";
+
+// Whether any pixel of the cell is in its foreground colour: a glyph with
+// something lit, in a colour other than the background.
+bool shows_glyph(const Cell& cell) {
+    if (foreground_of(cell.attribute) == background_of(cell.attribute)) return false;
+    const std::uint8_t* glyph = font_glyph(cell.ch);
+    return std::any_of(glyph, glyph + CELL_HEIGHT, [](std::uint8_t bits) { return bits != 0; });
+}
 
 }  // namespace
 
-CellWriter::CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return)
+CellWriter::CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return,
+                       bool pc_colors)
     : caps_(capabilities),
       unicode_(unicode),
-      depth_(color_depth(capabilities)),
+      pc_colors_(pc_colors && color_depth(capabilities) != ColorDepth::None),
+      depth_(pc_colors_ ? ColorDepth::Sixteen : color_depth(capabilities)),
       motions_(cursor_motions(capabilities, line_feed_adds_return)),
       pen_strings_(pen_strings(capabilities)),
       // The last cell of the terminal scrolls it when written, unless the
       // terminal waits for the next character to wrap.
       last_cell_scrolls_(capabilities.am && !capabilities.xenl) {
+    if (pc_colors_) {
+        pen_strings_.foreground = RGB_FOREGROUND;
+        pen_strings_.background = RGB_BACKGROUND;
+    }
     if (!caps_.ich1.empty()) insert_one_ = without_padding(caps_.ich1);
     else insert_one_ = expand_terminal_string(caps_.ich.empty() ? nullptr : caps_.ich.c_str(), {1}).value_or("");
 }
@@ -163,7 +188,9 @@ bool CellWriter::joins_run(const Screen& screen, int row, int last, int column) 
 }
 
 int CellWriter::color_number(short terminal_color) const {
-    if (caps_.direct_color && terminal_color >= 8) return BRIGHT_RGB[terminal_color - 8];
+    if (pc_colors_) return int(VGA_PALETTE[dos_color_of(terminal_color)]);
+    // A direct-colour description takes only the first 8 by their number.
+    if (caps_.direct_color && terminal_color >= 8) return int(VGA_PALETTE[dos_color_of(terminal_color)]);
     return terminal_color;
 }
 
@@ -173,6 +200,12 @@ Pen CellWriter::pen_of(const Cell& cell) const {
     pen.bold = style.bold && pen_strings_.bold != nullptr;
     pen.blink = style.blink && pen_strings_.blink != nullptr;
     pen.reverse = style.reverse && pen_strings_.reverse != nullptr;
+    if (!shows_glyph(cell)) {
+        // Nothing of the cell is drawn in the foreground: an attribute of
+        // the glyph could only light its background (blink shown as a
+        // bright background, as some terminals do).
+        pen.bold = pen.blink = false;
+    }
     if (depth_ == ColorDepth::None) return pen;
     short foreground = style.foreground, background = style.background;
     // What the terminal cannot show with colours is left out; reverse video
@@ -214,7 +247,15 @@ void CellWriter::draw_cell(std::string& out, const Screen& screen, int column, i
 
 void CellWriter::put_glyph(std::string& out, int r, int c, const Cell& cell) {
     move_to(out, r, c);
-    set_pen(out, pen_of(cell));
+    Pen pen = pen_of(cell);
+    // Bold left on over a blank cell lights nothing (no terminal draws it
+    // in the background) and saves turning it off and on again around the
+    // freed tail cell of every step on a terminal of 8 colours, where bold
+    // is the bright half of the colours. It is never turned on for one.
+    if (pen_known_ && pen_.bold && !pen.bold && !shows_glyph(cell) && !pen_.blink &&
+        (pen.reverse || !pen_.reverse))
+        pen.bold = true;
+    set_pen(out, pen);
     CellStyle style = unicode_ ? cell_style(cell.attribute, depth_) : ascii_cell_style(cell.ch, cell.attribute, depth_);
     std::uint8_t ch = style.blank || cell.ch == 0 ? std::uint8_t(' ') : cell.ch;
     if (unicode_) add_utf8(out, CP437_TO_UNICODE[ch]);

@@ -23,7 +23,10 @@ namespace kroupel {
 class CellWriter {
 public:
     // line_feed_adds_return: the tty's output turns "\n" into "\r\n".
-    CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return);
+    // pc_colors: the 16 colours go out as the VGA's own, by RGB value (a
+    // terminal that takes 24-bit colour), not as the terminal's palette.
+    CellWriter(const TerminalCapabilities& capabilities, bool unicode, bool line_feed_adds_return,
+               bool pc_colors = false);
     CellWriter(const CellWriter&) = delete;
     CellWriter& operator=(const CellWriter&) = delete;
 
@@ -62,6 +65,7 @@ private:
 
     const TerminalCapabilities& caps_;
     bool unicode_;
+    bool pc_colors_;
     ColorDepth depth_;
     CursorMotions motions_;
     PenStrings pen_strings_;

@@ -132,6 +132,46 @@ bool feed_control_string(std::string& p, unsigned char byte) {
     return true;
 }
 
+// Once ESC N (SS2) has come, or ESC O (SS3) and the start of a character
+// that no key sends after it: the character they govern, a glyph of another
+// set, is no key. Kept as ESC N and, inside a UTF-8 character, the number
+// of its bytes still to come ('1'..'3').
+constexpr std::string_view SINGLE_SHIFT = "\x1bN";
+
+// Feeds a byte to a single shift; false when the byte is not part of the
+// character and stands on its own.
+bool feed_single_shift(std::string& p, unsigned char byte) {
+    bool continuation = (byte & 0xC0) == 0x80;
+    if (p.size() == 3) {  // inside a UTF-8 character
+        if (!continuation) {
+            p.clear();
+            return false;
+        }
+        if (p[2] == '1') p.clear();
+        else --p[2];
+        return true;
+    }
+    if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F)) {
+        p.clear();  // a control governs nothing
+        return false;
+    }
+    p.clear();
+    if (std::size_t length = utf8_length(byte); length > 1) {
+        p = SINGLE_SHIFT;
+        p.push_back(static_cast<char>('0' + length - 1));
+    }
+    return true;  // the character, or a stray byte: dropped
+}
+
+// What the terminal sends of itself: a control string, a CSI with a private
+// marker (ESC [ ? 1 ; 2 c, an SGR mouse report ESC [ < 0 ; 1 ; 1 M) and an
+// X10 mouse report.
+bool is_reply(const std::string& p) {
+    if (p.size() < 2 || p[0] != ESC) return false;
+    if (opens_control_string(static_cast<unsigned char>(p[1]))) return true;
+    return p.size() >= 3 && p[1] == '[' && (p[2] == 'M' || (p[2] >= '<' && p[2] <= '?'));
+}
+
 // A C1 control (80 to 9F, sent as one byte or as UTF-8 C2 80 to C2 9F)
 // stands for ESC and the byte 40 less: 9B is ESC [, 90 is ESC P.
 bool is_c1(unsigned char byte) { return byte >= 0x80 && byte <= 0x9F; }
@@ -173,7 +213,7 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
     }
 
     if (p.size() == 1) {  // ESC and one byte more
-        if (byte == '[' || byte == 'O' || opens_control_string(byte)) {
+        if (byte == '[' || byte == 'O' || byte == 'N' || opens_control_string(byte)) {
             p.push_back(static_cast<char>(byte));
             return true;
         }
@@ -184,6 +224,11 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
     }
 
     if (opens_control_string(static_cast<unsigned char>(p[1]))) return feed_control_string(p, byte);
+    if (p.starts_with(SINGLE_SHIFT)) return feed_single_shift(p, byte);
+    if (p == "\x1bO" && utf8_length(byte) > 1) {  // SS3 before a character of more bytes
+        p = SINGLE_SHIFT;
+        return feed_single_shift(p, byte);
+    }
     if (p.starts_with(X10_MOUSE)) {
         p.push_back(static_cast<char>(byte));
         if (p.size() == X10_MOUSE_LENGTH) p.clear();
@@ -217,7 +262,7 @@ bool feed(KeyDecoder& d, unsigned char byte, std::deque<std::uint8_t>& keys) {
 }  // namespace
 
 void decode_key_timeout(KeyDecoder& decoder, std::int64_t now_us, std::deque<std::uint8_t>& keys) {
-    if (decoder.pending.empty() || now_us - decoder.last_byte_us < decoder.esc_timeout_us) return;
+    if (decoder.pending.empty() || now_us < key_decoder_deadline_us(decoder)) return;
     if (decoder.pending.size() == 1 && decoder.pending[0] == ESC) keys.push_back(KEY_ESC);
     decoder.pending.clear();
 }
@@ -227,7 +272,13 @@ void decode_key_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t 
     if (bytes.empty()) return;
     decode_key_timeout(decoder, now_us, keys);
     for (char ch : bytes) {
-        while (!feed(decoder, static_cast<unsigned char>(ch), keys)) {
+        for (;;) {
+            bool began = decoder.pending.empty();
+            bool taken = feed(decoder, static_cast<unsigned char>(ch), keys);
+            // A sequence begins from nothing, or anew where another ESC
+            // cut the one before it short.
+            if ((began && !decoder.pending.empty()) || decoder.pending == "\x1b") decoder.began_us = now_us;
+            if (taken) break;
         }
     }
     decoder.last_byte_us = now_us;
@@ -235,6 +286,7 @@ void decode_key_bytes(KeyDecoder& decoder, std::string_view bytes, std::int64_t 
 
 std::int64_t key_decoder_deadline_us(const KeyDecoder& decoder) {
     if (decoder.pending.empty()) return -1;
+    if (is_reply(decoder.pending)) return decoder.began_us + decoder.reply_timeout_us;
     return decoder.last_byte_us + decoder.esc_timeout_us;
 }
 

@@ -111,6 +111,13 @@ ColorDepth color_depth(const TerminalCapabilities& c) {
     return ColorDepth::None;
 }
 
+bool takes_pc_colors(const TerminalCapabilities& c, const char* colorterm, const char* turned_off) {
+    if (turned_off != nullptr && *turned_off != '\0') return false;
+    if (color_depth(c) == ColorDepth::None) return false;
+    if (c.direct_color) return true;
+    return colorterm != nullptr && (std::strcmp(colorterm, "truecolor") == 0 || std::strcmp(colorterm, "24bit") == 0);
+}
+
 CursorMotions cursor_motions(const TerminalCapabilities& c, bool line_feed_adds_return) {
     CursorMotions m;
     m.address = or_null(c.cup);

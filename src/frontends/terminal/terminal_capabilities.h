@@ -40,6 +40,14 @@ bool load_terminal_capabilities(const char* term_name, TerminalCapabilities& cap
 // The colours the device draws with on this terminal.
 ColorDepth color_depth(const TerminalCapabilities& capabilities);
 
+// Whether the PC's own colours go out by their RGB values: the terminal
+// takes 24-bit colour, as COLORTERM says (truecolor or 24bit) or its
+// description does (a direct-colour one), and the player has not turned it
+// off (KROUPEL_NO_TRUECOLOR set and not empty). Arguments are the
+// variables' values, null when unset.
+bool takes_pc_colors(const TerminalCapabilities& capabilities, const char* colorterm,
+                     const char* turned_off);
+
 // The motion and pen strings, pointing into capabilities.
 CursorMotions cursor_motions(const TerminalCapabilities& capabilities, bool line_feed_adds_return);
 PenStrings pen_strings(const TerminalCapabilities& capabilities);

@@ -15,7 +15,10 @@
 #include <string_view>
 
 #include "console/key_buffer.h"
+#include "console/quoted_text.h"
 #include "frontends/host_clock/host_clock.h"
+#include "frontends/picture/picture.h"
+#include "frontends/terminal/drawn_blink.h"
 #include "frontends/terminal/esc_timeout.h"
 #include "frontends/terminal/terminal_signals.h"
 
@@ -26,7 +29,7 @@ namespace {
 // One line on standard error, then exit code 1; the terminal is untouched.
 [[noreturn]] void refuse_terminal_type(const char* why) {
     const char* term = std::getenv("TERM");
-    std::fprintf(stderr, "kroupel: %s \"%s\"\n", why, term ? term : "");
+    std::fprintf(stderr, "kroupel: %s \"%s\"\n", why, quoted_for_terminal(term ? term : "").c_str());
     std::exit(1);
 }
 
@@ -38,7 +41,7 @@ constexpr int LAST_OUTPUT_MS = 50;
 
 }  // namespace
 
-TerminalDevice::TerminalDevice() {
+TerminalDevice::TerminalDevice(bool base_colors) {
     std::setlocale(LC_ALL, "");
     bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
@@ -59,7 +62,10 @@ TerminalDevice::TerminalDevice() {
 
     tty_modes_ = save_tty_modes(STDIN_FILENO);
     set_game_modes(STDIN_FILENO, tty_modes_);
-    writer_ = std::make_unique<CellWriter>(capabilities_, unicode, line_feed_adds_return(STDOUT_FILENO));
+    bool pc_colors =
+        !base_colors && takes_pc_colors(capabilities_, std::getenv("COLORTERM"), std::getenv("KROUPEL_NO_TRUECOLOR"));
+    draws_blink_ = !terminal_blinks(capabilities_, std::getenv("TERM"), std::getenv("KITTY_WINDOW_ID"));
+    writer_ = std::make_unique<CellWriter>(capabilities_, unicode, line_feed_adds_return(STDOUT_FILENO), pc_colors);
     output_ = std::make_unique<TerminalOutput>(STDOUT_FILENO);
     saved_stderr_ = silence_stderr();
 
@@ -93,6 +99,11 @@ void TerminalDevice::wait_for_events(std::int64_t timeout_us, bool keep_keys) {
     }
     int ready = ppoll(fds, 3, timeout_us < 0 ? nullptr : &timeout, nullptr);
     if (ready <= 0) return;  // the time is up, or a signal: the caller looks
+    // The flags are set before the byte is written: with the byte gone the
+    // caller still sees them, and the next wait blocks again. A byte left in
+    // the pipe (a continue signal's, written while its stop was handled)
+    // would make every wait return at once.
+    if (fds[1].revents & POLLIN) drain_signal_wake_fd();
     if (fds[0].revents & POLLIN) read_input(keep_keys);
     // The terminal is gone (the pty closed): end instead of spinning.
     constexpr short GONE = POLLHUP | POLLERR | POLLNVAL;
@@ -174,16 +185,48 @@ void TerminalDevice::suspend() {
 
 void TerminalDevice::redraw_all() {
     writer_->clear(output_->pending());
-    if (has_shown_) writer_->draw(output_->pending(), nullptr, shown_);
-    send_output();
+    if (has_shown_) {
+        has_shown_ = false;  // the terminal is blank: every cell again
+        draw_wanted();
+    } else {
+        send_output();
+    }
 }
 
 void TerminalDevice::present(const Screen& screen) {
     handle_signals();
-    writer_->draw(output_->pending(), has_shown_ ? &shown_ : nullptr, screen);
-    shown_ = screen;
+    wanted_ = screen;
+    wanted_blinks_ = draws_blink_ && shows_blinking_text(screen);
+    draw_wanted();
+}
+
+void TerminalDevice::draw_wanted() {
+    const Screen* drawn = &wanted_;
+    Screen blinked;
+    if (draws_blink_) {
+        blink_text_shown_ = blink_phase_at(now_us()).text_shown;
+        blinked = with_blink_drawn(wanted_, blink_text_shown_);
+        drawn = &blinked;
+    }
+    writer_->draw(output_->pending(), has_shown_ ? &shown_ : nullptr, *drawn);
+    shown_ = *drawn;
     has_shown_ = true;
     send_output();
+}
+
+std::int64_t TerminalDevice::next_blink_us() {
+    if (!wanted_blinks_ || !has_shown_ || clock_.standing_still()) return -1;
+    // The text's half-cycles only: the terminal draws its own cursor.
+    std::int64_t now = now_us();
+    for (std::int64_t t = now;;) {
+        t = next_blink_change_us(t);
+        if (blink_phase_at(t).text_shown != blink_text_shown_) return t;
+    }
+}
+
+void TerminalDevice::follow_blink() {
+    if (!wanted_blinks_ || !has_shown_) return;
+    if (blink_phase_at(now_us()).text_shown != blink_text_shown_) draw_wanted();
 }
 
 void TerminalDevice::send_output() {
@@ -218,11 +261,14 @@ void TerminalDevice::pump_keys(std::deque<ArrivedCode>& queue) {
 void TerminalDevice::wait_for_input() {
     for (;;) {
         handle_signals();
+        follow_blink();
         decode_key_timeout(decoder_, now_us(), decoded_);
         if (!decoded_.empty()) return;
         std::int64_t timeout_us = -1;
-        std::int64_t deadline_us = key_decoder_deadline_us(decoder_);
-        if (deadline_us >= 0) timeout_us = std::max<std::int64_t>(0, deadline_us - now_us());
+        std::int64_t now = now_us();
+        for (std::int64_t deadline_us : {key_decoder_deadline_us(decoder_), next_blink_us()})
+            if (deadline_us >= 0 && (timeout_us < 0 || deadline_us - now < timeout_us))
+                timeout_us = std::max<std::int64_t>(0, deadline_us - now);
         wait_for_events(timeout_us, true);
     }
 }
@@ -232,9 +278,12 @@ std::int64_t TerminalDevice::now_us() { return clock_.now_us(); }
 void TerminalDevice::sleep_until_us(std::int64_t time_us) {
     for (;;) {
         handle_signals();
+        follow_blink();
         std::int64_t now = now_us();
         if (now >= time_us) return;
-        wait_for_events(time_us - now, true);
+        std::int64_t until = time_us;
+        if (std::int64_t blink_us = next_blink_us(); blink_us >= 0) until = std::min(until, blink_us);
+        wait_for_events(std::max<std::int64_t>(0, until - now), true);
     }
 }
 

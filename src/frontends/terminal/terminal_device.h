@@ -27,8 +27,9 @@ namespace kroupel {
 class TerminalDevice : public Device {
 public:
     // Takes over the terminal on standard input and output; prints one line
-    // and exits with code 1 when it cannot drive it.
-    TerminalDevice();
+    // and exits with code 1 when it cannot drive it. base_colors: the
+    // terminal's own 16 colours even where it takes the PC's by RGB value.
+    explicit TerminalDevice(bool base_colors = false);
     ~TerminalDevice() override;
     TerminalDevice(const TerminalDevice&) = delete;
     TerminalDevice& operator=(const TerminalDevice&) = delete;
@@ -59,6 +60,13 @@ private:
     void show_size_message();
     void suspend();
     void redraw_all();
+    // The wanted screen onto the terminal, at the blink's phase now where
+    // the device blinks it itself.
+    void draw_wanted();
+    // Where the device blinks and blinking text is on the screen: when its
+    // phase next changes (-1: never), and the redraw when it has.
+    std::int64_t next_blink_us();
+    void follow_blink();
     // Sends what the writer wrote; while the terminal takes nothing, the
     // program's time stands still (the speaker is told: no tone sounds on)
     // and the signals that end or suspend the program are still obeyed.
@@ -80,8 +88,12 @@ private:
     std::unique_ptr<CellWriter> writer_;
     std::unique_ptr<TerminalOutput> output_;
 
-    Screen shown_;  // what the terminal shows, to draw only what changed
+    Screen wanted_;  // what the program last presented
+    Screen shown_;   // what the terminal shows, to draw only what changed
     bool has_shown_ = false;
+    bool draws_blink_ = false;      // the terminal cannot blink: the device does
+    bool wanted_blinks_ = false;    // and wanted_ has blinking text
+    bool blink_text_shown_ = true;  // the phase shown_ was drawn at
     int rows_ = 0, columns_ = 0;  // the terminal's own size
     bool in_terminal_ = false;
     bool restored_ = false;

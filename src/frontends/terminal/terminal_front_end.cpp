@@ -21,7 +21,10 @@ const char* const TERMINAL_HELP =
     "The terminal needs 80x25 and cursor addressing. ESCDELAY (milliseconds,\n"
     "0 to 10000) sets how long a lone ESC waits for the rest of an arrow\n"
     "key's bytes: 15 ms by default, 50 ms over ssh (SSH_TTY or\n"
-    "SSH_CONNECTION set).\n";
+    "SSH_CONNECTION set). Where the terminal takes 24-bit colour (COLORTERM\n"
+    "truecolor or 24bit, or a *-direct terminal type) the game shows the PC's\n"
+    "own 16 colours; --no-truecolor or KROUPEL_NO_TRUECOLOR=1 keeps the\n"
+    "terminal's palette.\n";
 
 int run_in_terminal(const LaunchOptions& options) {
     if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
@@ -44,7 +47,7 @@ int run_in_terminal(const LaunchOptions& options) {
         replay = checked_record(state, options.replay, stderr);
         if (!replay) return 1;
     }
-    TerminalDevice device;
+    TerminalDevice device(options.base_colors);
     if (replay) show_replay(device, *replay);
     Console console(device);
     run_program(console, state);

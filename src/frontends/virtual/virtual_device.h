@@ -89,6 +89,14 @@ public:
     void tone_stop(std::int64_t at_us) override;
     LocalTime local_time() override;
     [[noreturn]] void end_program(int code) override;
+    void keys_read(const KeysRead& keys) override { keys_read_log_.push_back({clock_ms(), keys}); }
+
+    // Each change of the keys the screen reads, at the clock's ms.
+    struct KeysReadChange {
+        std::int64_t at_ms;
+        KeysRead keys;
+    };
+    const std::vector<KeysReadChange>& keys_read_log() const { return keys_read_log_; }
 
 private:
     struct ScheduledKey {
@@ -117,6 +125,7 @@ private:
     std::int64_t last_arrival_us_ = 0;
     std::deque<ScheduledKey> scheduled_;  // in order of arrival
     std::vector<ToneRecord> tones_;
+    std::vector<KeysReadChange> keys_read_log_;
     LocalTime start_time_{};
     int presents_ = 0;
     bool keys_from_elsewhere_ = false;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/quoted_text.h"
 #include "frontends/host_clock/host_clock.h"
 #include "frontends/window/bare_x_server.h"
 #include "frontends/window/picture_placement.h"
@@ -39,7 +40,7 @@ void sleep_us(std::int64_t us) {
 }
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "kroupel: cannot open a window (%s): %s\n", what, SDL_GetError());
+    std::fprintf(stderr, "kroupel: cannot open a window (%s): %s\n", what, quoted_for_terminal(SDL_GetError()).c_str());
     std::exit(1);
 }
 
@@ -100,7 +101,7 @@ WindowDevice::WindowDevice(WindowOpening opening) : shape_(opening.shape), keep_
     const char* renderer_asked = SDL_getenv("SDL_RENDER_DRIVER");
     const bool gpu = (renderer_asked == nullptr || *renderer_asked == '\0') && gpu_renders(open_video);
     if (std::string problem; !open_video(problem)) {
-        std::fprintf(stderr, "kroupel: %s\n", problem.c_str());
+        std::fprintf(stderr, "kroupel: %s\n", quoted_for_terminal(problem).c_str());
         std::exit(1);
     }
 
@@ -357,8 +358,10 @@ void WindowDevice::take_pad_repeats() {
 }
 
 void WindowDevice::append_pad_keys(const std::vector<InputKey>& keys) {
-    for (const InputKey& key : keys)
+    for (const InputKey& pad_key : keys) {
+        const InputKey key = answering_key(pad_key, keys_read_);
         for (int i = 0; i < key.count; ++i) keys_.push_back(ArrivedCode{key.codes[i], key.repeat});
+    }
 }
 
 void WindowDevice::save_screenshot() {

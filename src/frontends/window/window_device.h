@@ -69,6 +69,8 @@ public:
     LocalTime local_time() override;
     void set_title(std::string_view title) override;
     [[noreturn]] void end_program(int code) override;
+    // A pad answers the quit box by what the screen reads.
+    void keys_read(const KeysRead& keys) override { keys_read_ = keys; }
 
     // A notice of what could not be kept stays in the title after the
     // game's name from now on, the later ones after the earlier.
@@ -139,6 +141,7 @@ private:
     std::string title_notice_;                 // what could not be kept, after the name
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
+    KeysRead keys_read_;
     int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in
 };
 

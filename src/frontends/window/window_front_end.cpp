@@ -27,7 +27,9 @@ namespace {
 // the end (only what changed, so that another copy's settings stay).
 WindowOpening window_opening(const LaunchOptions& options, Store* store) {
     WindowOpening opening;
-    opening.shape = options.crt_aspect ? PictureShape::Crt4x3 : PictureShape::SquarePixels;
+    opening.shape = options.crt_aspect       ? PictureShape::Crt4x3
+                    : options.sharp_bilinear ? PictureShape::SquareFilling
+                                             : PictureShape::SquarePixels;
     if (!store) return opening;
     const KeptSettings kept = store->read_settings();
     if (kept.window_size || kept.fullscreen) {

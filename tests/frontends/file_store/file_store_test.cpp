@@ -560,3 +560,23 @@ TEST(FileStore, TellsWhatWentWrongWhenItEnds) {
 
 }  // namespace
 }  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+// The folder comes from the environment: the notice at the end shows the
+// control bytes in it as escapes, never as bytes the terminal obeys.
+TEST(FileStore, ANoticeShowsControlBytesOfItsPathAsEscapes) {
+    TemporaryFolder root;
+    std::string blocker = root.path + "/file";
+    write_text(blocker, "");
+    FileStore store({blocker + "/\x1b]0;PWN\x07/kroupel", ""}, {blocker + "/\x9b" "2J", ""}, nullptr);
+    store.add_best_player(row("A", 1));
+    std::string notices = store.notices();
+    EXPECT_NE(notices.find("/\\033]0;PWN\\007/kroupel"), std::string::npos) << notices;
+    EXPECT_EQ(notices.find('\x1b'), std::string::npos) << ::testing::PrintToString(notices);
+    EXPECT_EQ(notices.find('\x07'), std::string::npos) << ::testing::PrintToString(notices);
+}
+
+}  // namespace
+}  // namespace kroupel

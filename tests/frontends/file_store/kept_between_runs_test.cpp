@@ -103,7 +103,8 @@ struct Game {
     std::string table() {
         std::size_t mark = child.mark();
         child.send(std::string(RIGHT) + RIGHT + "\r");
-        EXPECT_TRUE(child.wait_for_output("návrat do menu", mark, 3000));
+        // A word of the blinking prompt: its spaces go out without blink.
+        EXPECT_TRUE(child.wait_for_output("návrat", mark, 3000));
         child.pass_time(200);
         std::string drawn = child.output().substr(mark);
         child.send(" ");

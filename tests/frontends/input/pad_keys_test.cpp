@@ -164,3 +164,54 @@ TEST(PadKeys, APadThatGoesLetsGoOfEverythingWithoutAKey) {
 
 }  // namespace
 }  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+// The standard layout's bits: 12 up, 14 left.
+constexpr std::uint32_t DPAD_UP = 1u << 12, DPAD_LEFT = 1u << 14;
+
+TEST(PadKeys, AFrameIsTakenWholeSoLettingGoOfStickAndDpadTogetherGivesNoKey) {
+    struct Frame {
+        std::uint32_t buttons;
+        double x, y;
+        std::vector<InputKey> keys;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Frame> frames;
+    };
+    const Case cases[] = {
+        {"both let go in one frame", {{0, 1, 0, {RIGHT}}, {DPAD_UP, 1, 0, {UP}}, {0, 0, 0, {}}}},
+        {"the d-pad let go first: the stick steers on", {{DPAD_UP, 1, 0, {UP}}, {0, 1, 0, {RIGHT}}, {0, 0, 0, {}}}},
+        {"the stick let go first: the d-pad still holds", {{DPAD_LEFT, 0, 1, {LEFT}}, {DPAD_LEFT, 0, 0, {}}, {0, 0, 0, {}}}},
+        {"pressed together: the d-pad decides", {{DPAD_UP, 0, 1, {UP}}, {0, 0, 0, {}}}},
+        {"A and B in one frame", {{1u | 2u, 0, 0, {ENTER, ESC}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PadState pad;
+        std::int64_t now = 0;
+        for (const Frame& f : c.frames) {
+            std::vector<InputKey> keys;
+            pad.frame(f.buttons, f.x, f.y, now += 16'000, keys);
+            EXPECT_EQ(keys, f.keys);
+        }
+    }
+}
+
+TEST(PadKeys, InTheQuitBoxEnterAnswersYesAndEscNo) {
+    const KeysRead czech{KeysRead::ANSWER, {'A', 'N'}};
+    const KeysRead english{KeysRead::ANSWER, {'Y', 'N'}};
+    const KeysRead menu{KeysRead::LEFT_RIGHT | KeysRead::ENTER | KeysRead::ESC};
+    EXPECT_EQ(answering_key(ENTER, czech), plain_key('A'));
+    EXPECT_EQ(answering_key(ESC, czech), plain_key('N'));
+    EXPECT_EQ(answering_key(ENTER, english), plain_key('Y'));
+    EXPECT_EQ(answering_key(ESC, english), plain_key('N'));
+    EXPECT_EQ(answering_key(UP, english), UP);
+    EXPECT_EQ(answering_key(ENTER, menu), ENTER);
+    EXPECT_EQ(answering_key(ESC, menu), ESC);
+}
+
+}  // namespace
+}  // namespace kroupel

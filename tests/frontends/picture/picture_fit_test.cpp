@@ -95,8 +95,36 @@ TEST(PictureFit, TheCrtShapeFillsAtFourToThreeFromAWholePrescale) {
     }
 }
 
+TEST(PictureFit, FillingSmoothsDownFromTheMultipleAboveWhereAWholeOneFillsBadly) {
+    struct Case {
+        int width, height;
+        PixelRect rect;
+        int prescale;
+        bool smooth;
+    };
+    const Case cases[] = {
+        {1170, 2532, {0, 941, 1170, 650}, 2, true},   // a phone upright: 1x would leave 38 % of the width
+        {2532, 1170, {213, 0, 2106, 1170}, 3, true},  // lying: 2x would leave 32 % of the height
+        {1640, 2360, {100, 780, 1440, 800}, 2, false},  // 2x leaves 12 %: exact
+        {1708, 960, {134, 80, 1440, 800}, 2, false},
+        {800, 450, {40, 25, 720, 400}, 1, false},
+        {1000, 600, {0, 22, 1000, 555}, 2, true},
+        {960, 600, {120, 100, 720, 400}, 1, false},    // a quarter unused exactly still fills well
+        {961, 600, {0, 33, 961, 533}, 2, true},
+        {600, 350, {0, 8, 600, 333}, 1, true},        // below one multiple: shrunk from 1x
+        {2160, 1200, {0, 0, 2160, 1200}, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        PictureFit fit = fit_picture(c.width, c.height, std::nullopt, PictureShape::SquareFilling);
+        EXPECT_EQ(fit.rect, c.rect);
+        EXPECT_EQ(fit.prescale, c.prescale);
+        EXPECT_EQ(fit.smooth, c.smooth);
+    }
+}
+
 TEST(PictureFit, NoOutputNoPicture) {
-    for (PictureShape shape : {PictureShape::SquarePixels, PictureShape::Crt4x3}) {
+    for (PictureShape shape : {PictureShape::SquarePixels, PictureShape::SquareFilling, PictureShape::Crt4x3}) {
         EXPECT_EQ(fit_picture(0, 400, std::nullopt, shape).rect, PixelRect{});
         EXPECT_EQ(fit_picture(720, -1, 2.0, shape).rect, PixelRect{});
     }

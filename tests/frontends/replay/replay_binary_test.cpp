@@ -130,7 +130,8 @@ struct GameRun {
         for (int tries = 0; tries < 200 && !table; ++tries) {
             child.pass_time(100);
             std::string since = child.output().substr(mark);
-            table = since.find("návrat do menu") != std::string::npos;
+            // A word of the blinking prompt: its spaces go out without blink.
+            table = since.find("návrat") != std::string::npos;
             if (!table && since.find("Tvoje inicialy") != std::string::npos) {
                 child.pass_time(100);
                 mark = child.mark();

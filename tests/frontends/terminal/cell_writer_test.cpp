@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/board_glyphs.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/terminal_string.h"
 
 namespace kroupel {
@@ -28,8 +29,9 @@ Screen blank_screen(TextAttribute attribute = 0x07) {
 }
 
 // What the writer sends to draw `wanted` on a cleared 80x25 terminal.
-std::string first_drawing(const TerminalCapabilities& caps, bool unicode, const Screen& wanted) {
-    CellWriter writer(caps, unicode, true);
+std::string first_drawing(const TerminalCapabilities& caps, bool unicode, const Screen& wanted,
+                          bool pc_colors = false) {
+    CellWriter writer(caps, unicode, true, pc_colors);
     writer.set_terminal_size(25, 80);
     std::string out;
     writer.clear(out);
@@ -79,6 +81,136 @@ TEST(CellWriter, ColoursAndAttributesAsEachTerminalCanShowThem) {
             EXPECT_NE(out.find(s), std::string::npos) << c.name << " " << c.term << ": " << testing::PrintToString(out);
         for (const std::string& s : c.not_sent)
             EXPECT_EQ(out.find(s), std::string::npos) << c.name << " " << c.term << ": " << testing::PrintToString(out);
+    }
+}
+
+// A cell that draws nothing in its foreground (a space, NUL, 0xFF, or a
+// glyph in its own background colour) goes out without blink or bold:
+// terminals that show blink as a bright background would light it.
+TEST(CellWriter, ACellThatShowsNoGlyphGetsNoAttributeOfTheGlyph) {
+    struct Case {
+        Cell cell;
+        bool lit;
+    };
+    const Case cases[] = {
+        // Blank glyphs; glyphs in their own background colour.
+        {{' ', 0x8F}, false},  {{0x00, 0x8F}, false}, {{0xFF, 0x8F}, false}, {{' ', 0x0F}, false},
+        {{'A', 0x91}, false},  {{0xDB, 0xC4}, false}, {{'A', 0x80}, false},  {{0xDB, 0x00}, false},
+        // Something lit: a bright glyph on its own base colour included.
+        {{'A', 0x8F}, true},   {{0xB0, 0x8F}, true},  {{0xDB, 0x8F}, true},  {{'A', 0x0F}, true},
+        {{'A', 0x99}, true},   {{'_', 0x8E}, true},   {{'A', 0x19}, true},   {{0xDB, 0xCC}, true},
+    };
+    struct Terminal {
+        std::string term;
+        bool unicode;
+        bool bright_by_bold;  // its bright colours are bold ones
+    };
+    const Terminal terminals[] = {
+        {"xterm-256color", true, false}, {"xterm-256color", false, false}, {"putty", true, true},
+        {"putty-256color", true, false}, {"linux", true, true},            {"xterm", false, true},
+        {"vt100", false, true},          {"xterm-direct", true, false},
+    };
+    for (const Terminal& t : terminals) {
+        TerminalCapabilities caps = load(t.term);
+        std::string blink_on = caps.blink, bold_on = caps.bold;
+        ASSERT_FALSE(blink_on.empty()) << t.term;
+        for (const Case& c : cases) {
+            std::string name = t.term + (t.unicode ? " UTF-8 " : " C ") + std::to_string(int(c.cell.ch)) + "/" +
+                               std::to_string(int(c.cell.attribute));
+            std::string out = first_drawing(caps, t.unicode, one_cell(10, 5, c.cell.ch, c.cell.attribute));
+            bool blinks = (c.cell.attribute & 0x80) != 0;
+            bool bright = (c.cell.attribute & 0x08) != 0;
+            EXPECT_EQ(out.find(blink_on) != std::string::npos, c.lit && blinks) << name << ": " << testing::PrintToString(out);
+            EXPECT_EQ(out.find(bold_on) != std::string::npos, c.lit && bright && t.bright_by_bold)
+                << name << ": " << testing::PrintToString(out);
+        }
+    }
+}
+
+// The blank rest of a row after a blinking text, drawn in the same
+// attribute: the blink ends with the last glyph.
+TEST(CellWriter, BlinkEndsWithTheLastGlyphOfABlinkingText) {
+    for (const std::string term : {"putty", "rxvt", "xterm-256color"}) {
+        TerminalCapabilities caps = load(term);
+        Screen wanted = blank_screen(0x8F);
+        const std::string text = "Stiskni";
+        for (std::size_t k = 0; k < text.size(); ++k) wanted.at(int(k) + 1, 24) = {std::uint8_t(text[k]), 0x8F};
+        std::string out = first_drawing(caps, true, wanted);
+        std::size_t last_glyph = out.rfind('i');
+        ASSERT_NE(last_glyph, std::string::npos);
+        std::size_t after = out.find(' ', last_glyph);
+        ASSERT_NE(after, std::string::npos) << term;
+        std::size_t plain = out.rfind(caps.sgr0.substr(0, 3), after);
+        EXPECT_TRUE(plain != std::string::npos && plain > last_glyph) << term << ": " << testing::PrintToString(out.substr(last_glyph));
+        EXPECT_EQ(out.find(caps.blink, last_glyph), std::string::npos) << term;
+    }
+}
+
+std::string rgb(bool foreground, std::uint32_t color) {
+    return std::string(foreground ? "\x1b[38;2;" : "\x1b[48;2;") + std::to_string(color >> 16) + ";" +
+           std::to_string((color >> 8) & 0xFF) + ";" + std::to_string(color & 0xFF) + "m";
+}
+
+// Where the terminal takes 24-bit colour, every one of the PC's colours,
+// foreground and background, goes out as the VGA's own RGB value, black
+// too; the terminal's palette is never asked.
+TEST(CellWriter, ThePcsOwnColoursByTheirRgbValues) {
+    for (const std::string term : {"xterm-256color", "xterm", "xterm-direct", "putty", "linux"}) {
+        TerminalCapabilities caps = load(term);
+        for (int background = 0; background < 8; ++background) {
+            for (int foreground = 0; foreground < 16; ++foreground) {
+                if (foreground == background) continue;  // drawn as a blank
+                auto attribute = static_cast<TextAttribute>(background << 4 | foreground);
+                std::string out = first_drawing(caps, true, one_cell(10, 5, 'A', attribute), true);
+                std::size_t glyph = out.find('A');
+                ASSERT_NE(glyph, std::string::npos);
+                std::string before = out.substr(0, glyph);
+                std::string name = term + " " + std::to_string(attribute);
+                EXPECT_NE(before.find(rgb(true, VGA_PALETTE[foreground])), std::string::npos)
+                    << name << ": " << testing::PrintToString(before.substr(before.rfind('H')));
+                EXPECT_NE(before.find(rgb(false, VGA_PALETTE[background])), std::string::npos) << name;
+                // Bright colours by value, never as bold.
+                EXPECT_EQ(before.find("\x1b[1m"), std::string::npos) << name;
+                for (int n = 0; n < 8; ++n)
+                    for (const char* form : {"\x1b[3", "\x1b[4", "\x1b[9", "\x1b[10", "\x1b[38;5;", "\x1b[48;5;"})
+                        EXPECT_EQ(before.find(form + std::to_string(n) + "m"), std::string::npos)
+                            << name << ": palette colour " << testing::PrintToString(form) << n;
+            }
+        }
+    }
+    // Without: the terminal's own palette.
+    TerminalCapabilities caps = load("xterm-256color");
+    std::string out = first_drawing(caps, true, one_cell(10, 5, 'A', 0x19));
+    EXPECT_NE(out.find("\x1b[94m\x1b[44mA"), std::string::npos) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("38;2"), std::string::npos);
+}
+
+TEST(TerminalCapabilities, ThePcsColoursWhereTheTerminalTakes24BitColour) {
+    struct Case {
+        std::string term;
+        const char* colorterm;
+        const char* turned_off;
+        bool pc_colors;
+    };
+    const Case cases[] = {
+        {"xterm-256color", "truecolor", nullptr, true},
+        {"xterm-256color", "24bit", nullptr, true},
+        {"xterm", "truecolor", nullptr, true},
+        {"xterm-256color", nullptr, nullptr, false},
+        {"xterm-256color", "", nullptr, false},
+        {"xterm-256color", "yes", nullptr, false},
+        {"xterm-256color", "TRUECOLOR ", nullptr, false},
+        {"xterm-direct", nullptr, nullptr, true},
+        {"tmux-direct", nullptr, nullptr, true},
+        {"xterm-direct", "truecolor", "1", false},
+        {"xterm-256color", "truecolor", "yes", false},
+        {"xterm-256color", "truecolor", "", true},  // set but empty: not turned off
+        {"vt100", "truecolor", nullptr, false},     // a type without colours
+    };
+    for (const Case& c : cases) {
+        TerminalCapabilities caps = load(c.term);
+        EXPECT_EQ(takes_pc_colors(caps, c.colorterm, c.turned_off), c.pc_colors)
+            << c.term << " " << (c.colorterm ? c.colorterm : "(unset)") << " " << (c.turned_off ? c.turned_off : "(unset)");
     }
 }
 
@@ -192,6 +324,7 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         std::string term;
         bool unicode;
         std::size_t largest = 20;
+        bool pc_colors = false;
     };
     const Case cases[] = {
         {"xterm-256color", true}, {"xterm", true}, {"xterm-256color", false}, {"xterm", false},
@@ -200,10 +333,12 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         // Its single steps take 3 bytes each: the first step up after a
         // left-moving tail's step takes 23.
         {"ansi", true, 23},
+        // The PC's own colours by RGB value.
+        {"xterm-256color", true, 20, true}, {"xterm", false, 20, true}, {"xterm-direct", true, 20, true},
     };
     for (const Case& c : cases) {
         TerminalCapabilities caps = load(c.term);
-        CellWriter writer(caps, c.unicode, true);
+        CellWriter writer(caps, c.unicode, true, c.pc_colors);
         writer.set_terminal_size(25, 80);
         std::string out;
         writer.clear(out);
@@ -221,8 +356,8 @@ TEST(CellWriter, AStraightStepOfALongCreatureTakesAFewBytes) {
         std::vector<std::size_t> sorted = bytes;
         std::sort(sorted.begin(), sorted.end());
         std::size_t median = sorted[sorted.size() / 2];
-        EXPECT_LE(sorted.back(), c.largest) << c.term << (c.unicode ? " UTF-8" : " C");
-        EXPECT_LE(median, 12u) << c.term << (c.unicode ? " UTF-8" : " C");
+        EXPECT_LE(sorted.back(), c.largest) << c.term << (c.unicode ? " UTF-8" : " C") << (c.pc_colors ? " RGB" : "");
+        EXPECT_LE(median, 12u) << c.term << (c.unicode ? " UTF-8" : " C") << (c.pc_colors ? " RGB" : "");
     }
 }
 

@@ -169,10 +169,13 @@ TEST(KeyDecoder, TimingDecidesBetweenEscPlusKeyAndASequence) {
         {"a sequence broken by Enter", {{0, "\x1b[1\r"}}, {13}},
         {"a sequence broken by ESC", {{0, "\x1b[1\x1b[C"}}, ext(SCAN_RIGHT)},
         {"a mouse report in pieces", {{0, "\x1b[M"}, {1000, " A"}, {2000, "Nk"}}, {'k'}},
-        {"a mouse report left unfinished", {{0, "\x1b[M A"}, {20000, "k"}}, {'k'}},
+        // A reply is held longer than a key's sequence: what comes after
+        // its time is up counts again.
+        {"a mouse report left unfinished", {{0, "\x1b[M A"}, {REPLY_TIMEOUT_US, "k"}}, {'k'}},
         {"a string in pieces", {{0, "\x1b]11;rgb:00"}, {1000, "00/0000"}, {2000, "\x1b"}, {3000, "\\k"}},
          {'k'}},
-        {"a string left unfinished", {{0, "\x1b]11;rgb:00"}, {20000, "k"}}, {'k'}},
+        {"a string left unfinished", {{0, "\x1b]11;rgb:00"}, {REPLY_TIMEOUT_US, "k"}}, {'k'}},
+        {"a string cut short by ESC, then left", {{0, "\x1b]11;rgb:00\x1b"}, {400000, "[?1"}, {600000, "c"}}, {}},
         {"a string ended by another sequence", {{0, "\x1b]11;rgb\x1b[A"}}, ext(SCAN_UP)},
         {"a string ended by ESC ESC, read as anywhere else", {{0, "\x1bPabc\x1b\x1b"}}, {27, 27}},
     };
@@ -188,6 +191,110 @@ TEST(KeyDecoder, TimingDecidesBetweenEscPlusKeyAndASequence) {
         EXPECT_EQ(Codes(keys.begin(), keys.end()), c.codes) << c.name;
         EXPECT_TRUE(decoder.pending.empty()) << c.name;
     }
+}
+
+// A single shift (SS2: ESC N or 8E; SS3: ESC O or 8F) takes the next
+// character from another set: it is dropped with it, a UTF-8 character
+// whole. The arrows of the keypad's application mode, ESC O A, stay keys.
+TEST(KeyDecoder, SingleShiftsAreDroppedWithTheCharacterTheyGovern) {
+    struct Case {
+        std::string_view bytes;
+        Codes codes;
+    };
+    const Case cases[] = {
+        {"\x1bNa", {}},           {"\x8e" "a", {}},          {"\xc2\x8e" "a", {}},
+        {"\x1bOa", {}},           {"\x8f" "a", {}},          {"\xc2\x8f" "a", {}},
+        {"\x1bN\xc3\xa1", {}},    {"\x8e\xe2\x96\x88", {}},  {"\x1bO\xc3\xa1", {}},
+        {"\x8f\xf0\x9f\x98\x80", {}},
+        {"\x1bOA", ext(SCAN_UP)}, {"\x8f" "B", ext(SCAN_DOWN)}, {"\x1bOP", ext(59)},
+        // A control governs nothing: it stands on its own.
+        {"\x1bN\r", {13}},        {"\x8e\x1b[A", ext(SCAN_UP)}, {"\x1bN\x7f", {8}},
+        {"\x1bN\xc3" "a", {'a'}},  // a broken character ends it
+        {"\x1bN\x9b" "C", ext(SCAN_RIGHT)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(decode_all(c.bytes), c.codes) << testing::PrintToString(c.bytes);
+        Codes then = c.codes;
+        then.push_back('k');
+        EXPECT_EQ(decode_all(std::string(c.bytes) + "k"), then) << testing::PrintToString(c.bytes);
+    }
+}
+
+// A reply of the terminal's, once it is known as one, is held whole
+// however far apart its pieces come, up to REPLY_TIMEOUT_US from its
+// start: none of its bytes becomes a key (they would answer the quit box).
+// A lone ESC and a key's sequence keep the short wait.
+TEST(KeyDecoder, ARepliesPiecesNeverBecomeKeys) {
+    struct Split {
+        std::string_view first, rest;
+    };
+    const Split splits[] = {
+        {"\x1b]11;rgb:", "aaaa/aaaa/aaaa\x07"},        // OSC, the background colour
+        {"\x1b]11;rgb:aaaa/aaaa/aaaa\x1b", "\\"},      // between ESC and \ of ST
+        {"\x9d" "10;rgb:ff", "ff/ffff/ffff\x9c"},
+        {"\x1bP>|xte", "rm(388)\x1b\\"},                // DCS
+        {"\x1b_Gi=1;", "OK\x1b\\"},                     // APC
+        {"\x1b^zpr", "ava\x1b\\"},                      // PM
+        {"\x1bXsta", "rt\x07"},                         // SOS
+        {"\x1b[?", "1;2c"},                              // an answer to a query
+        {"\x1b[?1;", "2c"},
+        {"\x1b[>41;3", "88;0c"},
+        {"\x1b[=", "0c"},
+        {"\x1b[<0;10;20", "M"},                          // an SGR mouse report
+        {"\x1b[<0;1", "0;65M"},
+        {"\x9b<64;5;5", "m"},
+        {"\x1b[M", "#AN"},                               // X10: its three bytes
+        {"\x1b[M#", "AN"},
+        {"\x1b[M#A", "N"},
+    };
+    for (std::int64_t gap_ms : {5, 30, 100, 300}) {
+        for (const Split& split : splits) {
+            std::string name = testing::PrintToString(split.first) + " " + std::to_string(gap_ms) + " ms " +
+                               testing::PrintToString(split.rest);
+            KeyDecoder decoder;
+            std::deque<std::uint8_t> keys;
+            decode_key_bytes(decoder, split.first, 1000, keys);
+            // The device wakes at the decoder's deadline and looks: nothing.
+            std::int64_t deadline = key_decoder_deadline_us(decoder);
+            EXPECT_EQ(deadline, 1000 + REPLY_TIMEOUT_US) << name;
+            std::int64_t then = 1000 + gap_ms * 1000;
+            decode_key_timeout(decoder, then, keys);
+            decode_key_bytes(decoder, split.rest, then, keys);
+            EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{}) << name;
+            EXPECT_TRUE(decoder.pending.empty()) << name;
+            decode_key_bytes(decoder, "a", then + 1000, keys);
+            EXPECT_EQ(Codes(keys.begin(), keys.end()), Codes{'a'}) << name;
+        }
+        // A lone ESC and a key's sequence split as far are not held: past
+        // the short wait, ESC is the ESC key and ESC O a sequence dropped.
+        bool in_time = gap_ms * 1000 < ESC_TIMEOUT_US;
+        struct Lone {
+            std::string_view first, rest;
+            Codes in_time, late;
+        };
+        const Lone lones[] = {{"\x1b", "a", {}, {27, 'a'}},  // in time: Alt-a
+                              {"\x1bO", "A", ext(SCAN_UP), {'A'}},
+                              {"\x1b[", "D", ext(SCAN_LEFT), {'D'}}};
+        for (const Lone& lone : lones) {
+            KeyDecoder decoder;
+            std::deque<std::uint8_t> keys;
+            decode_key_bytes(decoder, lone.first, 0, keys);
+            EXPECT_EQ(key_decoder_deadline_us(decoder), ESC_TIMEOUT_US);
+            decode_key_timeout(decoder, gap_ms * 1000, keys);
+            decode_key_bytes(decoder, lone.rest, gap_ms * 1000, keys);
+            EXPECT_EQ(Codes(keys.begin(), keys.end()), in_time ? lone.in_time : lone.late)
+                << testing::PrintToString(lone.first) << " " << gap_ms << " ms";
+        }
+    }
+    // Held no longer than its time: what comes after counts again.
+    KeyDecoder decoder;
+    std::deque<std::uint8_t> keys;
+    decode_key_bytes(decoder, "\x1b]11;rgb:", 0, keys);
+    decode_key_bytes(decoder, "aa", REPLY_TIMEOUT_US - 1, keys);
+    decode_key_timeout(decoder, REPLY_TIMEOUT_US, keys);
+    EXPECT_TRUE(decoder.pending.empty());
+    decode_key_bytes(decoder, "aa", REPLY_TIMEOUT_US + 1, keys);
+    EXPECT_EQ(Codes(keys.begin(), keys.end()), (Codes{'a', 'a'}));
 }
 
 TEST(KeyDecoder, TheWaitForTheRestOfASequenceIsTheDecodersOwn) {

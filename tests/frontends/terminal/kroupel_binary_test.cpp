@@ -1,5 +1,6 @@
 // The kroupel binary itself: its command line, its refusal to run without a
 // terminal, and its first screen in one.
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -90,6 +91,8 @@ TEST(KroupelBinary, CommandLine) {
         {{"--window", "--help"}, "exit 0", "usage: kroupel [--window", ""},
         {{"--window", "--bogus"}, "exit 2", "", "unknown argument '--bogus'"},
         {{"--help"}, "exit 0", "ESCDELAY (milliseconds", ""},
+        {{"--help"}, "exit 0", "  --no-truecolor ", ""},
+        {{"--help"}, "exit 0", "KROUPEL_NO_TRUECOLOR=1", ""},
         {{"--version"}, "exit 0", std::string("kroupel ") + KROUPEL_VERSION_TEXT + "\n", ""},
         {{"--bogus"}, "exit 2", "", "usage: kroupel"},
         {{"play"}, "exit 2", "", "usage: kroupel"},
@@ -108,6 +111,10 @@ TEST(KroupelBinary, CommandLine) {
         {{"--no-save", "--verify", "last"}, "exit 1", "", "last is not a game: with --no-save no game is kept\n"},
         // A replay that is no game is refused before the terminal is taken.
         {{"--window", "--replay", "/no/such/game"}, "exit 1", "", "kroupel: /no/such/game is not a game"},
+        // What was typed is shown with its control bytes as escapes: it
+        // cannot set the terminal's title or move its cursor.
+        {{"--lang=\x1b]0;PWN\x07"}, "exit 2", "", "'--lang=\\033]0;PWN\\007': the language is cs or en"},
+        {{"--\x9b" "2J\xc2\x9b" "2J"}, "exit 2", "", "unknown argument '--\\x9b2J\\xc2\\x9b2J'"},
         // Without a terminal: one line that says why.
         {{}, "exit 1", "", "kroupel: standard input and output must be a terminal (or use --window)\n"},
     };
@@ -119,6 +126,14 @@ TEST(KroupelBinary, CommandLine) {
         else EXPECT_NE(f.out.find(c.out_has), std::string::npos) << name << f.out;
         if (c.err_has.empty()) EXPECT_EQ(f.err, "") << name;
         else EXPECT_NE(f.err.find(c.err_has), std::string::npos) << name << f.err;
+        for (const std::string& text : {f.out, f.err})
+            EXPECT_EQ(std::count_if(text.begin(), text.end(),
+                                    [](char ch) {
+                                        auto byte = static_cast<unsigned char>(ch);
+                                        return (byte < 0x20 && byte != '\n') || (byte >= 0x7F && byte <= 0x9F);
+                                    }),
+                      0)
+                << name << ": a control byte in " << ::testing::PrintToString(text);
     }
     EXPECT_EQ(run_without_terminal({}).err.find('\n'), run_without_terminal({}).err.size() - 1);
 }
@@ -143,6 +158,7 @@ TEST(KroupelBinary, RefusesTerminalTypesItCannotDrawOnAndLeavesTheTerminalAsItWa
     const Case cases[] = {
         {"dumb", "kroupel: cannot move the cursor on the terminal type \"dumb\"\r\n"},
         {"no-such-terminal", "kroupel: cannot use the terminal type \"no-such-terminal\"\r\n"},
+        {"x\x1b]0;PWN\x07\x1b[2J", "kroupel: cannot use the terminal type \"x\\033]0;PWN\\007\\033[2J\"\r\n"},
     };
     for (const Case& c : cases) {
         testing::PtyOptions options;
@@ -162,7 +178,7 @@ TEST(KroupelBinary, RefusesTerminalTypesItCannotDrawOnAndLeavesTheTerminalAsItWa
 
 TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     testing::PtyChild child({KROUPEL_BINARY});
-    ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou kl", 0, 5000));
+    ASSERT_TRUE(child.wait_for_output("libovolnou", 0, 5000));
     // A key during the title's slide is flushed: press until the menu shows.
     bool menu = false;
     for (int tries = 0; tries < 10 && !menu; ++tries) {
@@ -181,6 +197,15 @@ TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     child.send("\x1b[M#AN\x1b]2;Ahoj\x07\x1bPa\x1b\\\x1b_A\x1b\\");
     // The same as C1 controls, one byte each and in UTF-8.
     child.send("\x9b" "A\xc2\x9b" "A\x9bM#AN\x9d" "2;Ahoj\x9c\xc2\x90" "A\xc2\x9c");
+    // A single shift with the letter it governs, and replies whose pieces
+    // come far apart.
+    child.send("\x8e" "a\x1bNa\xc2\x8e" "a");
+    child.send("\x1b]11;rgb:");
+    child.pass_time(30);
+    child.send("aaaa/aaaa/aaaa\x07");
+    child.send("\x1b[<0;1");
+    child.pass_time(100);
+    child.send("0;65M");
     EXPECT_EQ(child.wait_exit(300), std::nullopt) << "quit by a mouse click";
     // The box still waits for its answer; after N it comes again, and A quits.
     child.send("n");
@@ -301,7 +326,8 @@ TEST(KroupelBinary, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDis
         std::remove(recording.c_str());
         testing::PtyChild child({KROUPEL_BINARY}, options);
         // The slide, and the tune into its fifth note; a key ends it after that.
-        ASSERT_TRUE(child.wait_for_output("Stiskni libovolnou klávesu", 0, 8000));
+        // The prompt's spaces do not blink: its words come apart in the bytes.
+        ASSERT_TRUE(child.wait_for_output("libovolnou", 0, 8000));
         ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 8000));
         std::size_t mark = child.mark();
         child.send(" ");

@@ -29,7 +29,8 @@ std::vector<std::string> child_environment(const PtyOptions& options) {
         bool replaced = e.starts_with("TERM=") || e.starts_with("LANG=") || e.starts_with("LC_") ||
                         e.starts_with("LINES=") || e.starts_with("COLUMNS=") || e.starts_with("LANGUAGE=") ||
                         e.starts_with("ESCDELAY=") || e.starts_with("SSH_TTY=") ||
-                        e.starts_with("SSH_CONNECTION=");
+                        e.starts_with("SSH_CONNECTION=") || e.starts_with("COLORTERM=") ||
+                        e.starts_with("KROUPEL_NO_TRUECOLOR=") || e.starts_with("KITTY_WINDOW_ID=");
         // A setting of the options' stands alone: the program sees the first.
         for (const std::string& own : options.environment)
             if (e.starts_with(own.substr(0, own.find('=') + 1))) replaced = true;

@@ -21,7 +21,8 @@ struct PtyOptions {
     bool report_pipe = false;  // a pipe on the program's fd 3
     bool job_control = false;  // under a tiny shell, so that Ctrl-Z can stop it
     // NAME=value added to the environment, in place of the tests' own;
-    // ESCDELAY, SSH_TTY and SSH_CONNECTION come only from here.
+    // ESCDELAY, SSH_TTY, SSH_CONNECTION, COLORTERM, KROUPEL_NO_TRUECOLOR
+    // and KITTY_WINDOW_ID come only from here.
     std::vector<std::string> environment;
     long address_space_kb = 0;  // > 0: the program's ulimit -v
     // O_NONBLOCK on the terminal's description, as a parent may leave it.

@@ -24,6 +24,7 @@
 
 #include "console/cp437.h"
 #include "console/screen.h"
+#include "frontends/picture/picture.h"
 #include "frontends/terminal/cell_style.h"
 #include "frontends/terminal/cp437_ascii.h"
 
@@ -183,7 +184,9 @@ public:
                        " XDG_RUNTIME_DIR=" + home + " ";
         run(environment_ + "PS1='$ ' tmux -S " + socket_ + " -f " + config +
             " new-session -d -x 80 -y 25 /bin/bash --norc --noprofile -i 2>&1");
-        std::string command = "env TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
+        // The colours the terminal type has, whatever the tests' own terminal takes.
+        std::string command = "env -u COLORTERM -u KROUPEL_NO_TRUECOLOR -u KITTY_WINDOW_ID TERM=" + term +
+                              " LANG=" + locale + " LC_ALL=" + locale +
                               " SDL_AUDIODRIVER=dummy " + KROUPEL_SCREEN_PROBE + " " + expected_;
         tmux("send-keys -l " + single_quoted(command));
         key("Enter");
@@ -257,6 +260,12 @@ private:
                 if (row - 1 < int(shown.size()) && column - 1 < int(shown[row - 1].size()))
                     got = shown[row - 1][column - 1];
                 bool space = want == U' ';
+                // A cell that draws nothing in its foreground never blinks:
+                // some terminals show blink as a bright background.
+                const std::uint8_t* pixels = font_glyph(ch);
+                bool lit = foreground_of(attribute) != background_of(attribute) &&
+                           std::any_of(pixels, pixels + 16, [](std::uint8_t bits) { return bits != 0; });
+                if (!lit) style.blink = false;
                 bool same = got.ch == want && got.blink == style.blink && got.reverse == style.reverse &&
                             (depth == ColorDepth::None ? got.background == -1
                                                        : got.background == style.background) &&

@@ -670,5 +670,153 @@ TEST(TerminalDevice, CtrlZSuspendsWithTheTerminalRestoredAndFgRedraws) {
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
 }
 
+// Back from a stop the program is idle again at once: the wake-up byte of
+// the continue signal must not keep its wait returning, whether the screen
+// was drawn again or the terminal is too small and shows its message.
+TEST(TerminalDevice, AfterCtrlZAndFgTheProgramIsIdleAgain) {
+    struct Case {
+        const char* name;
+        int rows, columns;
+        const char* shown;  // what fg brings back
+    };
+    const Case cases[] = {{"80x25", 25, 80, "KEY PROBE"}, {"too small", 20, 60, "Terminal too small"}};
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.job_control = true;
+        Probe probe(options);
+        probe.expect_ready();
+        if (c.rows != 25) {
+            std::size_t mark = probe.child.mark();
+            probe.child.resize(c.rows, c.columns);
+            ASSERT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.name;
+        }
+        for (int round = 0; round < 2; ++round) {
+            std::size_t suspended = probe.child.mark();
+            probe.child.send("\x1a");
+            ASSERT_TRUE(probe.child.wait_stopped()) << c.name;
+            EXPECT_TRUE(probe.child.wait_for_output("\x1b[?1049l", suspended)) << c.name;
+            std::size_t mark = probe.child.mark();
+            kill(probe.child.program_pid(), SIGCONT);
+            ASSERT_TRUE(probe.child.wait_for_output(c.shown, mark)) << c.name;
+            probe.child.pass_time(100);
+            long before = cpu_ticks(probe.child.program_pid());
+            probe.child.pass_time(500);
+            EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 5)
+                << c.name << ", round " << round << ": spins after fg";
+        }
+        probe.child.resize(25, 80);
+        probe.child.pass_time(100);
+        probe.child.send("\x18");
+        std::optional<int> status = probe.child.wait_exit(1000);
+        ASSERT_TRUE(status) << c.name;
+        EXPECT_EQ(testing::describe_status(*status), "exit 0") << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+// The PC's own colours where the terminal takes 24-bit colour, the
+// terminal's palette elsewhere or when the player turns them off.
+TEST(TerminalDevice, ThePcsColoursWhereTheTerminalTakesThem) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> argv;
+        std::string term;
+        std::vector<std::string> environment;
+        bool rgb;
+    };
+    const std::vector<std::string> probe = {KROUPEL_PROBE, "3"};
+    const Case cases[] = {
+        {"COLORTERM=truecolor", probe, "xterm-256color", {"COLORTERM=truecolor"}, true},
+        {"COLORTERM=24bit", probe, "xterm", {"COLORTERM=24bit"}, true},
+        {"a direct-colour type", probe, "xterm-direct", {}, true},
+        {"neither", probe, "xterm-256color", {}, false},
+        {"turned off by the environment", probe, "xterm-256color", {"COLORTERM=truecolor", "KROUPEL_NO_TRUECOLOR=1"}, false},
+        {"the game", {KROUPEL_BINARY, "--no-save"}, "xterm-256color", {"COLORTERM=truecolor"}, true},
+        {"turned off by the option", {KROUPEL_BINARY, "--no-save", "--no-truecolor"}, "xterm-256color",
+         {"COLORTERM=truecolor"}, false},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.term = c.term;
+        options.environment = c.environment;
+        options.environment.push_back("SDL_AUDIODRIVER=dummy");
+        PtyChild child(c.argv, options);
+        // The probe's screen is yellow on blue, the game's title white on black.
+        const bool game = c.argv[0] == KROUPEL_BINARY;
+        const std::string background = game ? "\x1b[48;2;0;0;0m" : "\x1b[48;2;0;0;170m";
+        const std::string palette = game ? "\x1b[40m" : "\x1b[44m";
+        ASSERT_TRUE(child.wait_for_output(c.rgb ? background : palette, 0, 3000))
+            << c.name << ": " << ::testing::PrintToString(child.output().substr(0, 200));
+        EXPECT_EQ(child.output().find(c.rgb ? palette : "38;2;"), std::string::npos) << c.name;
+        kill(child.program_pid(), SIGTERM);
+        EXPECT_TRUE(child.wait_exit(2000)) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kroupel
+
+namespace kroupel {
+namespace {
+
+std::size_t count_of(const std::string& text, const std::string& part, std::size_t from = 0) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(part, from); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A terminal that cannot blink (no blink in its description) or ignores it
+// (kitty): the device blinks the text itself at the VGA's rate, 16 frames
+// of 70 shown and 16 hidden; with no blinking text on the screen nothing
+// is drawn and nothing wakes. A terminal that blinks is told to, once.
+TEST(TerminalDevice, BlinksTheTextItselfWhereTheTerminalCannot) {
+    struct Case {
+        const char* name;
+        std::string term;
+        std::vector<std::string> environment;
+        bool device_blinks;
+    };
+    const Case cases[] = {
+        {"kitty's type", "kitty", {}, true},
+        {"inside kitty", "xterm-256color", {"KITTY_WINDOW_ID=1"}, true},
+        {"xterm", "xterm-256color", {}, false},
+    };
+    for (const Case& c : cases) {
+        PtyOptions options = probe_options();
+        options.term = c.term;
+        options.environment = c.environment;
+        Probe probe(options);
+        probe.expect_ready();
+        std::size_t mark = probe.child.mark();
+        probe.child.send("\x0c");  // Ctrl-L: BLINK
+        ASSERT_EQ(probe.keys(1), std::vector<int>{12}) << c.name;
+        probe.child.pass_time(1200);  // two and a half cycles of 457 ms
+        std::size_t drawn = count_of(probe.child.output(), "BLINK", mark);
+        if (c.device_blinks) {
+            EXPECT_GE(drawn, 2u) << c.name;
+            EXPECT_LE(drawn, 4u) << c.name << ": faster than the VGA";
+            EXPECT_EQ(probe.child.output().find("\x1b[5m", mark), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(drawn, 1u) << c.name;
+            EXPECT_NE(probe.child.output().find("\x1b[5m", mark), std::string::npos) << c.name;
+        }
+        probe.child.send("\x0b");  // Ctrl-K: gone
+        ASSERT_EQ(probe.keys(1), std::vector<int>{11}) << c.name;
+        probe.child.pass_time(100);
+        mark = probe.child.mark();
+        long before = cpu_ticks(probe.child.program_pid());
+        probe.child.pass_time(700);
+        EXPECT_EQ(probe.child.mark(), mark) << c.name << ": drawn with nothing blinking";
+        EXPECT_LE(cpu_ticks(probe.child.program_pid()) - before, 2) << c.name;
+        probe.child.send("\x18");
+        EXPECT_TRUE(probe.child.wait_exit(1000)) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kroupel

@@ -84,6 +84,21 @@ TEST(WindowPad, APadsButtonsAndHeldDirectionReachTheProgramAsKeys) {
     EXPECT_EQ(console.read_key(), SCAN_DOWN);
     SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, 0);
 
+    // Where the screen asks a question (the quit box reads its two letters
+    // only), A answers yes and B no; elsewhere they are Enter and ESC again.
+    console.reads_keys({KeysRead::ANSWER, {'A', 'N'}});
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 1);
+    EXPECT_EQ(console.read_key(), 'A');
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_A, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(console.read_key(), 'N');
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+    console.delay_ms(100);  // the let-go read before the next press
+    console.reads_keys({KeysRead::LEFT_RIGHT | KeysRead::ENTER | KeysRead::ESC});
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+    EXPECT_EQ(console.read_key(), KEY_ESC);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+
     // With a pad plugged in the window waits on its own, reading the pads
     // between times: the keyboard still reaches the program.
     unsigned long window = x.find_window("Kroupel TOBLI", 5000);

@@ -515,6 +515,93 @@ TEST(Window, AtTheCrtShapeThePictureFillsFourToThreeInWindowAndFullscreen) {
     }
 }
 
+// Whether the window shows the picture filled as sharp-bilinear fills it:
+// black round the place fit_picture gives; in it, every window pixel whose
+// square lies within one VGA pixel that pixel's colour, and every pixel
+// across an edge between VGA pixels a mix of those it covers (each channel
+// within theirs), so that no edge blurs wider than one window pixel.
+::testing::AssertionResult fills_sharply(const XDisplay::Image& image, const Picture& picture) {
+    if (image.width == 0) return ::testing::AssertionFailure() << "no image of the window";
+    const PixelRect place = fit_picture(image.width, image.height, std::nullopt, PictureShape::SquareFilling).rect;
+    const double across = double(PICTURE_WIDTH) / place.width, down = double(PICTURE_HEIGHT) / place.height;
+    constexpr int SLACK = 2;  // the rounding of the smoothing's weights
+    int wrong = 0;
+    std::string first;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const Pixel got = image.at(x, y);
+            bool right = true;
+            if (x < place.x || x >= place.x + place.width || y < place.y || y >= place.y + place.height) {
+                right = (got & 0xFFFFFFu) == 0;
+            } else {
+                // The VGA pixels the window pixel's square covers.
+                const int x0 = int((x - place.x) * across), y0 = int((y - place.y) * down);
+                const int x1 = std::min(PICTURE_WIDTH - 1, int(std::ceil((x - place.x + 1) * across)) - 1);
+                const int y1 = std::min(PICTURE_HEIGHT - 1, int(std::ceil((y - place.y + 1) * down)) - 1);
+                for (int shift : {0, 8, 16}) {
+                    int low = 255, high = 0;
+                    for (int py = y0; py <= y1; ++py)
+                        for (int px = x0; px <= x1; ++px) {
+                            int v = int((picture.at(px, py) >> shift) & 0xFFu);
+                            low = std::min(low, v), high = std::max(high, v);
+                        }
+                    const int v = int((got >> shift) & 0xFFu);
+                    const bool inside_one = x0 == x1 && y0 == y1;
+                    if (inside_one ? v != low : v < low - SLACK || v > high + SLACK) right = false;
+                }
+            }
+            if (right) continue;
+            if (wrong++ == 0) {
+                char text[64];
+                std::snprintf(text, sizeof text, "(%d,%d) is %08X", x, y, got);
+                first = text;
+            }
+        }
+    }
+    if (wrong == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " pixels wrong, the first at " << first;
+}
+
+TEST(Window, SharpBilinearFillsASmallWindowAndKeepsAWholeMultipleThatFillsWell) {
+    struct Case {
+        int width, height;
+        bool smoothed;  // 1000x600: 1x would leave 28 % of the width black
+    };
+    for (const Case& c : {Case{800, 450, false}, Case{1000, 600, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.width << "x" << c.height);
+        XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+        if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+        TempFolder folder;
+        std::filesystem::create_directories(folder.path + "/config/kroupel");
+        std::ofstream(folder.path + "/config/kroupel/settings.txt")
+            << "kroupel settings, version 1\nwindow " << c.width << "x" << c.height << "\nend\n";
+        WindowGame game(x.name(), folder.path, {}, {"--sharp-bilinear"});
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u) << "no window titled Kroupel TOBLI";
+        const Picture menu = expected_picture({});
+        PictureFit fit = fit_picture(c.width, c.height, std::nullopt, PictureShape::SquareFilling);
+        EXPECT_EQ(fit.smooth, c.smoothed);
+        ::testing::AssertionResult filled = ::testing::AssertionFailure() << "never grabbed";
+        XDisplay::Image image;
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        for (auto next_press = Clock::now(); Clock::now() < deadline;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            image = x.grab(window);
+            if (image.width == c.width && image.height == c.height && (filled = fills_sharply(image, menu))) break;
+            if (Clock::now() >= next_press) {
+                x.press(window, "space");
+                next_press = Clock::now() + std::chrono::milliseconds(500);
+            }
+        }
+        EXPECT_EQ(image.width, c.width);
+        EXPECT_EQ(image.height, c.height);
+        EXPECT_TRUE(filled);
+        if (!c.smoothed) {
+            EXPECT_EQ(cells_right(image, menu), SCREEN_COLUMNS * SCREEN_ROWS);
+        }
+    }
+}
+
 TEST(Window, FullscreenWithAndWithoutAWindowManagerShowsEveryCellAndComesBack) {
     for (bool window_manager : {false, true}) {
         SCOPED_TRACE(window_manager ? "openbox" : "no window manager");
@@ -900,7 +987,7 @@ TEST(Window, AGamePlayedInTheTerminalReplaysInTheWindow) {
             child.pass_time(100);
             std::string since = child.output().substr(mark);
             results = since.find("Tvoje inicialy") != std::string::npos ||
-                      since.find("návrat do menu") != std::string::npos;
+                      since.find("návrat") != std::string::npos;
         }
         ASSERT_TRUE(results);
     }
