@@ -16,22 +16,30 @@ const { check, runPageTest } = require("./page_session.cjs");
 const { waitForScreen, menuShown, titlePromptShown } = require("./page_screen.cjs");
 const { decodePng } = require("./png_pixels.cjs");
 
-// Viewports in CSS pixels at a device pixel ratio, and where the picture
-// must go in device pixels: [x, y, width, height]; scale 0 where it is
-// smoothed to fill.
-const CASES = [
-  { name: "a desktop at 1920x1080", viewport: [1920, 1080], ratio: 1, scale: 2, rect: [240, 140, 1440, 800] },
-  { name: "a phone upright, 390x844 at 3", viewport: [390, 844], ratio: 3, mobile: true, scale: 0,
-    rect: [0, 941, 1170, 650] },
-  { name: "a phone lying, 844x390 at 3", viewport: [844, 390], ratio: 3, mobile: true, scale: 0,
-    rect: [213, 0, 2106, 1170] },
-  { name: "a tablet upright, 820x1180 at 2", viewport: [820, 1180], ratio: 2, mobile: true, scale: 2,
-    rect: [100, 780, 1440, 800] },
-  { name: "a laptop at 1366x768 and 1.25", viewport: [1366, 768], ratio: 1.25, scale: 2, rect: [134, 80, 1440, 800] },
-  { name: "a 4K screen at 2", viewport: [1920, 1080], ratio: 2, scale: 5, rect: [120, 80, 3600, 2000] },
-  { name: "exactly 720x400", viewport: [720, 400], ratio: 1, scale: 1, rect: [0, 0, 720, 400] },
-  { name: "a small window, 600x350", viewport: [600, 350], ratio: 1, scale: 0, rect: [0, 8, 600, 333] },
+// Screens in CSS pixels, each at device pixel ratios whole and fractional,
+// and where the picture must go there in device pixels: the enlargement and
+// [x, y, width, height]; enlargement 0 where it is smoothed to fill.
+const SCREENS = [
+  { name: "a desktop at 1920x1080", viewport: [1920, 1080], at: {
+    1: [2, 240, 140, 1440, 800], 1.25: [3, 120, 75, 2160, 1200], 1.5: [4, 0, 10, 2880, 1600],
+    2: [5, 120, 80, 3600, 2000], 3: [8, 0, 20, 5760, 3200] } },
+  { name: "a laptop at 1366x768", viewport: [1366, 768], at: {
+    1: [0, 0, 5, 1366, 758], 1.25: [2, 134, 80, 1440, 800], 1.5: [0, 0, 7, 2049, 1138],
+    2: [3, 286, 168, 2160, 1200], 3: [5, 249, 152, 3600, 2000] } },
+  { name: "a phone lying, 844x390", viewport: [844, 390], mobile: true, at: {
+    1: [0, 71, 0, 702, 390], 1.25: [1, 167, 44, 720, 400], 1.5: [0, 106, 0, 1053, 585],
+    2: [0, 142, 0, 1404, 780], 3: [0, 213, 0, 2106, 1170] } },
+  { name: "a phone upright, 390x844", viewport: [390, 844], mobile: true, at: {
+    1: [0, 0, 314, 390, 216], 1.25: [0, 0, 392, 488, 271], 1.5: [0, 0, 470, 585, 325],
+    2: [1, 30, 644, 720, 400], 3: [0, 0, 941, 1170, 650] } },
+  { name: "a tablet upright, 820x1180", viewport: [820, 1180], mobile: true, at: { 2: [2, 100, 780, 1440, 800] } },
+  { name: "exactly 720x400", viewport: [720, 400], at: { 1: [1, 0, 0, 720, 400] } },
+  { name: "a small window, 600x350", viewport: [600, 350], at: { 1: [0, 0, 8, 600, 333] } },
 ];
+const CASES = SCREENS.flatMap(screen => Object.entries(screen.at).map(([ratio, [scale, ...rect]]) => ({
+  name: `${screen.name} at ${ratio}`, viewport: screen.viewport, ratio: Number(ratio), mobile: screen.mobile,
+  scale, rect,
+})));
 
 // The RGBA bytes of one of the page's canvases.
 async function canvasPixels(page, id) {
@@ -146,11 +154,15 @@ async function steadyShot(page) {
   }
 }
 
+// The controls are drawn by the platform's fonts and anti-aliasing, at
+// whatever fraction of a device pixel their text puts them: each is left
+// out by its box grown by 2 device pixels on every side, rounded outwards.
 async function controlBoxes(page) {
   const controls = [];
   for (const id of ["controls", "language"]) {
-    const box = (await shownCanvas(page, id)).rect.map(Math.floor);
-    controls.push([box[0], box[1], box[2] + 2, box[3] + 2]);
+    const [x, y, width, height] = (await shownCanvas(page, id)).rect;
+    const left = Math.floor(x - 2), top = Math.floor(y - 2);
+    controls.push([left, top, Math.ceil(x + width + 2) - left, Math.ceil(y + height + 2) - top]);
   }
   return controls;
 }

@@ -7,6 +7,7 @@
 const childProcess = require("child_process");
 const fs = require("fs");
 const http = require("http");
+const os = require("os");
 const path = require("path");
 
 const TYPES = {
@@ -43,12 +44,38 @@ function chromiumPath() {
   return childProcess.execSync("command -v chromium", { shell: "/bin/sh" }).toString().trim();
 }
 
+// The browser's profile, and every folder it or its helpers would take from
+// HOME and the XDG variables, in a temporary folder of the run's own, never
+// the user's; removed when the browser closes.
+function privateHome() {
+  const home = fs.mkdtempSync(path.join(os.tmpdir(), "kroupel-browser-"));
+  const env = { ...process.env, HOME: home, XDG_CONFIG_HOME: path.join(home, "config"),
+                XDG_DATA_HOME: path.join(home, "data"), XDG_CACHE_HOME: path.join(home, "cache"),
+                XDG_STATE_HOME: path.join(home, "state"), XDG_RUNTIME_DIR: path.join(home, "runtime"),
+                LANG: "C.UTF-8" };
+  for (const variable of Object.keys(env))
+    if (variable === "LANGUAGE" || variable.startsWith("LC_")) delete env[variable];
+  for (const variable of ["XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                          "XDG_RUNTIME_DIR"])
+    fs.mkdirSync(env[variable], { mode: 0o700 });
+  return { home, env, remove: () => fs.rmSync(home, { recursive: true, force: true }) };
+}
+
 async function launchChromium(modulesFolder) {
   const { chromium } = require(path.resolve(modulesFolder, "playwright-core"));
   const args = ["--autoplay-policy=no-user-gesture-required", "--disable-gpu",
                 "--disable-dev-shm-usage", "--mute-audio"];
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
-  return chromium.launch({ executablePath: chromiumPath(), headless: true, args });
+  const home = privateHome();
+  let browser;
+  try {
+    browser = await chromium.launch({ executablePath: chromiumPath(), headless: true, args, env: home.env });
+  } catch (error) {
+    home.remove();
+    throw error;
+  }
+  browser.on("disconnected", home.remove);
+  return browser;
 }
 
 // Presses Tab until the focus has left the page, as a player does: first

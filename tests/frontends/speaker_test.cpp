@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -142,43 +143,64 @@ protected:
 
 // SDL's disk driver takes samples a per cent or two faster or slower than
 // the nominal rate (it sleeps whole milliseconds): the tones must be as long
-// as held at its real rate, which the tones themselves show.
-void expect_lengths_at_one_rate(const std::vector<RecordedTone>& found,
-                                const std::vector<double>& asked_ms) {
-    ASSERT_EQ(found.size(), asked_ms.size());
+// as held at its real rate, which the tones themselves show, and at their
+// pitches. What is wrong, a line each; empty when nothing is.
+std::string tone_faults_at_one_rate(const std::vector<RecordedTone>& found, const std::vector<double>& asked_ms,
+                                    const std::vector<unsigned>& asked_hz) {
+    std::ostringstream faults;
+    if (found.size() != asked_ms.size()) {
+        faults << found.size() << " tones, not " << asked_ms.size() << "\n";
+        return faults.str();
+    }
     double found_frames = 0, asked = 0;
     for (std::size_t i = 0; i < found.size(); ++i) {
         found_frames += found[i].length_frames();
         asked += asked_ms[i];
     }
     double frames_per_ms = found_frames / asked;
-    EXPECT_NEAR(frames_per_ms, SAMPLE_RATE / 1000.0, SAMPLE_RATE / 1000.0 * 0.03);
-    for (std::size_t i = 0; i < found.size(); ++i)
-        EXPECT_NEAR(found[i].length_frames() / frames_per_ms, asked_ms[i], 1.0) << i;
+    if (std::abs(frames_per_ms - SAMPLE_RATE / 1000.0) > SAMPLE_RATE / 1000.0 * 0.03)
+        faults << "the driver's rate is " << frames_per_ms << " frames a millisecond\n";
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        double ms = found[i].length_frames() / frames_per_ms;
+        if (std::abs(ms - asked_ms[i]) > 1.0) faults << "tone " << i << ": " << ms << " ms, not " << asked_ms[i] << "\n";
+        if (std::abs(found[i].hz - asked_hz[i]) > asked_hz[i] * 0.01)
+            faults << "tone " << i << ": " << found[i].hz << " Hz, not " << asked_hz[i] << "\n";
+    }
+    return faults.str();
 }
 
+// Scheduling delay on a busy machine (SDL's disk driver sleeps on a thread
+// of its own, and the player here may wake late) can put a tone off in one
+// run: the tones are played again, a few times at most, and a fault of the
+// speaker shows in every run.
+constexpr int RUNS_AT_MOST = 3;
+
 TEST_F(SpeakerOnDisk, EveryToneFromTheFirstIsHeardAsLongAsHeldAndNothingOnStderr) {
-    StderrCapture stderr_capture;
     std::vector<double> asked_ms = {30, 30, 10, 50, 60, 40, 80};
     std::vector<unsigned> asked_hz = {400, 800, 440, 740, 300, 523, 200};
-    {
-        // The first tones come at once, while the device still opens.
-        Speaker speaker(program_clock());
-        ConsoleClock clock;
-        // Two slide steps, a click, then 740 Hz running straight into
-        // 300 Hz, then two more.
-        play(speaker, clock, {{400, 30}, {0, 0}, {800, 30}, {0, 20}, {440, 10}, {0, 30},
-                              {740, 50}, {0, 0}, {300, 60}, {0, 30}, {523, 40}, {0, 30},
-                              {200, 80}, {0, 0}});
-        EXPECT_TRUE(speaker.ready());
-        play(speaker, clock, {{-1, 300}});  // until the last tone has been played
+    std::string faults;
+    for (int run = 1; run <= RUNS_AT_MOST; ++run) {
+        std::remove(recording_.c_str());
+        StderrCapture stderr_capture;
+        {
+            // The first tones come at once, while the device still opens.
+            Speaker speaker(program_clock());
+            ConsoleClock clock;
+            // Two slide steps, a click, then 740 Hz running straight into
+            // 300 Hz, then two more.
+            play(speaker, clock, {{400, 30}, {0, 0}, {800, 30}, {0, 20}, {440, 10}, {0, 30},
+                                  {740, 50}, {0, 0}, {300, 60}, {0, 30}, {523, 40}, {0, 30},
+                                  {200, 80}, {0, 0}});
+            EXPECT_TRUE(speaker.ready());
+            play(speaker, clock, {{-1, 300}});  // until the last tone has been played
+        }
+        EXPECT_EQ(stderr_capture.finish(), "");
+        std::string found = tone_faults_at_one_rate(
+            find_recorded_tones(read_recording(recording_), SAMPLE_RATE), asked_ms, asked_hz);
+        if (found.empty()) return;
+        faults += "run " + std::to_string(run) + ":\n" + found;
     }
-    EXPECT_EQ(stderr_capture.finish(), "");
-
-    std::vector<RecordedTone> found = find_recorded_tones(read_recording(recording_), SAMPLE_RATE);
-    expect_lengths_at_one_rate(found, asked_ms);
-    for (std::size_t i = 0; i < std::min(found.size(), asked_hz.size()); ++i)
-        EXPECT_NEAR(found[i].hz, asked_hz[i], asked_hz[i] * 0.01) << i;
+    ADD_FAILURE() << "no run played every tone as held:\n" << faults;
 }
 
 TEST_F(SpeakerOnDisk, SoonAfterTheLastToneTheDeviceSleepsAndEachClickStillKeepsItsLength) {

@@ -8,7 +8,8 @@
 // making steps; every cell's colour changed; blink turned off and on; the
 // last cell of the screen; row 24 drawn, then row 25; the instructions page
 // typed to its end (on a clock of the probe's own, so that it takes no
-// time). After the last one a key ends the probe.
+// time). After the last one a key ends the probe. Its process id it writes
+// first, to the file named first with ".pid" added.
 #include <unistd.h>
 
 #include <algorithm>
@@ -141,6 +142,10 @@ void two_bottom_rows(Console& console) {
 
 int main(int argc, char** argv) {
     std::string path = argc > 1 ? argv[1] : "expected.txt";
+    if (FILE* f = std::fopen((path + ".pid").c_str(), "w")) {
+        std::fprintf(f, "%d\n", int(getpid()));
+        std::fclose(f);
+    }
     static kroupel::ProgramClock clock;
     kroupel::TerminalDevice device(clock);
     Console console(device);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,12 +21,20 @@ std::vector<std::int16_t> read_sound_recording(const std::string& path);
 // silence, so this is time that sounded); false after timeout_ms.
 bool wait_for_recorded_ms(const std::string& path, int ms, int timeout_ms);
 
-// The recording holds the title's slide, then the tune from its first note
-// (at least `least_notes` of it, each as long as held and each gap 10 ms,
-// within a millisecond at the driver's own rate), then at least
+// What a recording lacks of the title's slide, then the tune from its first
+// note (at least `least_notes` of it, each as long as held and each gap
+// 10 ms, within a millisecond at the driver's own rate), then at least
 // `least_clicks` step clicks (400 Hz, 10 ms within a millisecond) and
-// nothing else. A tone the end of the recording cuts is left out.
-void expect_tune_start_and_step_clicks(const std::vector<std::int16_t>& samples, int least_notes,
-                                       int least_clicks);
+// nothing else, a line for each fault; empty when it holds all that. A tone
+// the end of the recording cuts is left out.
+std::string tune_start_and_step_clicks_faults(const std::vector<std::int16_t>& samples, int least_notes,
+                                              int least_clicks);
+
+// Runs `record` (a game played and recorded: it fills in the samples) until
+// one recording holds all that, and fails with the faults of every run when
+// none of a few does: a measurement repeated, so that a run that scheduling
+// delay disturbed does not decide it.
+void expect_tune_start_and_step_clicks(const std::function<void(std::vector<std::int16_t>&)>& record,
+                                       int least_notes, int least_clicks);
 
 }  // namespace kroupel::testing

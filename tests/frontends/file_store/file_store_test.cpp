@@ -4,11 +4,13 @@
 #include "frontends/file_store/file_store.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +38,14 @@ struct TemporaryFolder {
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         path = pattern;
     }
+    // Removed whole, also where a test took the write permission away from a
+    // folder inside it (which only root could otherwise remove).
     ~TemporaryFolder() {
         std::error_code ignored;
-        fs::permissions(path, fs::perms::owner_all, ignored);
+        fs::permissions(path, fs::perms::owner_all, fs::perm_options::add, ignored);
+        for (auto it = fs::recursive_directory_iterator(path, ignored); it != fs::recursive_directory_iterator();
+             it.increment(ignored))
+            if (it->is_directory(ignored)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
         fs::remove_all(path, ignored);
     }
 };
@@ -252,7 +259,7 @@ TEST(FileStore, ADamagedTableInAFolderThatCannotBeWrittenIsLeftAndNothingIsKept)
     fs::create_directories(f.data);
     const std::string damaged = "kroupel best players, version 1\n[AB        ] 0042 25-12-2026 12:00:00\nrubbish!\nend\n";
     write_text(f.table, damaged);
-    // Others may look (the child may play as nobody), nobody may write.
+    // The owner may look, nobody may write.
     for (const std::string& folder : {f.root.path, f.root.path + "/data", f.data})
         fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                     fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
@@ -474,9 +481,20 @@ std::string told_in_child(const std::function<std::string()>& body) {
     return text;
 }
 
-// Root may write anywhere: the child then plays as nobody, who may not.
+// Root may write anywhere: the child then gives up the capabilities that
+// pass over the permission bits, and stays the folders' owner. (Playing as
+// another user instead fails where that user cannot reach the temporary
+// folder at all, as in a chroot whose root folder is closed to others.)
 void lose_the_right_to_write() {
-    if (geteuid() == 0 && setuid(65534) != 0) _exit(99);
+    if (geteuid() != 0) return;
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0) _exit(99);
+    for (int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) {
+        data[capability / 32].effective &= ~(1u << (capability % 32));
+        data[capability / 32].permitted &= ~(1u << (capability % 32));
+    }
+    if (syscall(SYS_capset, &header, data) != 0) _exit(99);
 }
 
 TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
@@ -497,8 +515,6 @@ TEST(FileStore, AFolderThatCannotBeWrittenLeavesTheOldTableAndIsToldOnce) {
         // The game plays on with its results on the screen.
         return std::to_string(shown.size()) + "\n" + store.notices();
     });
-    // The folder refused may be one above (a chroot's root folder may
-    // keep nobody out of /tmp itself); the reason is the same.
     const std::string head = "2\nkroupel: the best players could not be kept in " + f.table + " (";
     const std::string tail = "Permission denied); what was there is as it was\n";
     EXPECT_TRUE(told.starts_with(head) && told.ends_with(tail)) << told;

@@ -176,20 +176,26 @@ std::string run(const std::string& command) {
     return out;
 }
 
+// A tmux server of the test's own with one 80x25 pane that runs the command
+// with /bin/sh, given to tmux directly (not through the caller's $SHELL),
+// under tmux settings of the test's own and a known shell, locale and
+// terminal; HOME and the XDG folders are the test binary's own.
 class TmuxPane {
 public:
     explicit TmuxPane(const std::string& command) {
         socket_ = (fs::temp_directory_path() / ("kroupel-replay-tmux-" + std::to_string(getpid()))).string();
-        tmux("-f /dev/null new-session -d -x 80 -y 25 " + quoted(command + "; sleep 60"));
-        tmux("set-option -g status off");
+        std::ofstream(socket_ + ".conf") << "set-option -g status off\nset-option -g default-shell /bin/sh\n";
+        tmux("-f " + socket_ + ".conf new-session -d -x 80 -y 25 /bin/sh -c " + quoted(command + "; sleep 60"));
     }
     ~TmuxPane() {
         tmux("kill-server");
         std::error_code ignored;
         fs::remove(socket_, ignored);
+        fs::remove(socket_ + ".conf", ignored);
     }
     std::string tmux(const std::string& arguments) {
-        return run("LC_ALL=C.UTF-8 tmux -S " + socket_ + " " + arguments + " 2>&1");
+        return run("env -u TMUX SHELL=/bin/sh TERM=xterm-256color LANG=C.UTF-8 LC_ALL=C.UTF-8 tmux -S " + socket_ +
+                   " " + arguments + " 2>&1");
     }
     std::string capture() { return tmux("capture-pane -p"); }
     bool wait_for(const std::string& text, int timeout_ms) {

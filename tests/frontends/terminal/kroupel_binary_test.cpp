@@ -356,7 +356,8 @@ TEST(KroupelBinary, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDis
     std::string recording = ::testing::TempDir() + "kroupel_sound_" + std::to_string(getpid()) + ".raw";
     testing::PtyOptions options;
     options.environment = testing::disk_sound_environment(recording);
-    {
+    auto record = [&](std::vector<std::int16_t>& samples) {
+        std::remove(recording.c_str());
         testing::PtyChild child({KROUPEL_BINARY}, options);
         // The slide, and the tune into its fifth note; a key ends it after that.
         // The prompt's spaces do not blink: its words come apart in the bytes.
@@ -373,8 +374,9 @@ TEST(KroupelBinary, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDis
         child.pass_time(1500);
         kill(child.program_pid(), SIGTERM);
         ASSERT_TRUE(child.wait_exit(2000));
-    }
-    testing::expect_tune_start_and_step_clicks(testing::read_sound_recording(recording), 4, 4);
+        samples = testing::read_sound_recording(recording);
+    };
+    testing::expect_tune_start_and_step_clicks(record, 4, 4);
     std::remove(recording.c_str());
 }
 

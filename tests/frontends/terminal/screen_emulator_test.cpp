@@ -154,20 +154,39 @@ Expected read_expected(const std::string& path) {
     return e;
 }
 
+// A tmux server of the test's own and its one pane, 80x25, with a shell in
+// it that runs the probe as its job. Nothing comes from the caller: tmux
+// reads a configuration of ours, the server gets an environment of ours
+// (its own HOME, SHELL, locale and terminal), and the pane's command is the
+// shell itself, executed directly, not through the caller's $SHELL. The
+// shell is an interactive bash because Ctrl-Z and fg need job control: the
+// probe, were it the pane's own command, would be a session leader in an
+// orphaned process group, which the terminal's Ctrl-Z does not stop.
 class TmuxPane {
 public:
     TmuxPane(const std::string& term, const std::string& locale) {
         dir_ = std::filesystem::temp_directory_path() /
                ("kroupel-screen-" + std::to_string(getpid()) + "-" + term + "-" + locale);
-        std::filesystem::create_directories(dir_);
+        std::filesystem::create_directories(dir_ / "home");
         socket_ = (dir_ / "tmux").string();
         expected_ = (dir_ / "expected").string();
-        // Under an interactive shell, whose job control Ctrl-Z and fg need.
-        run("LC_ALL=C.UTF-8 tmux -S " + socket_ +
-            " -f /dev/null new-session -d -x 80 -y 25 'env PS1=$ bash --norc --noprofile -i' 2>&1");
-        tmux("set-option -g status off");
+        std::string config = (dir_ / "tmux.conf").string();
+        std::ofstream(config) << "set-option -g status off\n"
+                                 "set-option -g default-shell /bin/sh\n"
+                                 "set-option -g default-terminal screen\n"
+                                 "set-option -g history-limit 0\n";
+        const char* path = std::getenv("PATH");
+        std::string home = (dir_ / "home").string();
+        environment_ = "env -i PATH=" + single_quoted(path ? path : "/usr/bin:/bin") + " HOME=" + home +
+                       " SHELL=/bin/sh LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color" +
+                       " XDG_CONFIG_HOME=" + home + "/.config XDG_DATA_HOME=" + home + "/.local/share" +
+                       " XDG_CACHE_HOME=" + home + "/.cache XDG_STATE_HOME=" + home + "/.local/state" +
+                       " XDG_RUNTIME_DIR=" + home + " ";
+        run(environment_ + "PS1='$ ' tmux -S " + socket_ + " -f " + config +
+            " new-session -d -x 80 -y 25 /bin/bash --norc --noprofile -i 2>&1");
         // The colours the terminal type has, whatever the tests' own terminal takes.
-        std::string command = "env -u COLORTERM -u KROUPEL_NO_TRUECOLOR -u KITTY_WINDOW_ID TERM=" + term + " LANG=" + locale + " LC_ALL=" + locale +
+        std::string command = "env -u COLORTERM -u KROUPEL_NO_TRUECOLOR -u KITTY_WINDOW_ID TERM=" + term +
+                              " LANG=" + locale + " LC_ALL=" + locale +
                               " SDL_AUDIODRIVER=dummy " + KROUPEL_SCREEN_PROBE + " " + expected_;
         tmux("send-keys -l " + single_quoted(command));
         key("Enter");
@@ -179,18 +198,16 @@ public:
     }
 
     std::string tmux(const std::string& arguments) {
-        return run("LC_ALL=C.UTF-8 tmux -S " + socket_ + " " + arguments + " 2>&1");
+        return run(environment_ + "tmux -S " + socket_ + " " + arguments + " 2>&1");
     }
     void key(const std::string& name) { tmux("send-keys " + name); }
     void resize(int columns, int rows) {
         tmux("resize-window -x " + std::to_string(columns) + " -y " + std::to_string(rows));
     }
-    // The probe: the shell's child.
+    // The probe, as it tells its own process id.
     pid_t program_pid() {
-        std::string shell = std::to_string(std::atoi(tmux("display -p '#{pane_pid}'").c_str()));
-        std::ifstream children("/proc/" + shell + "/task/" + shell + "/children");
         int pid = 0;
-        children >> pid;
+        std::ifstream(expected_ + ".pid") >> pid;
         return pid_t(pid);
     }
 
@@ -283,6 +300,7 @@ private:
     std::filesystem::path dir_;
     std::string socket_;
     std::string expected_;
+    std::string environment_;
 };
 
 TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
@@ -343,6 +361,7 @@ TEST(ScreenEmulator, ShowsExactlyTheProgramsScreen) {
             if (stage == 2) {
                 // Ctrl-Z, then what fg does.
                 pid_t pid = pane.program_pid();
+                ASSERT_GT(pid, 0) << "the probe did not tell its process id";
                 pane.key("C-z");
                 EXPECT_TRUE(eventually([&] { return stopped(pid); })) << "not stopped by Ctrl-Z";
                 pane.tmux("send-keys -l fg");

@@ -349,26 +349,29 @@ TEST(Window, TypedLettersReachTheProgram) {
 TEST(Window, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDiskDriver) {
     XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
-    TempFolder folder;
-    std::string recording = folder.path + "/sound.raw";
-    WindowGame game(x.name(), folder.path, testing::disk_sound_environment(recording));
-    unsigned long window = x.find_window("Kroupel TOBLI", 5000);
-    ASSERT_NE(window, 0u);
-    // The slide, and the tune into its fifth note; a key ends it after that.
-    ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 10000));
-    x.press(window, "space");
-    const Picture menu = expected_picture({});
-    ASSERT_TRUE(wait_until_shown(x, window, menu, 3000)) << shows(x.grab(window), menu);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // HRA, the first item, then the creature steered right: a click a step.
-    x.press(window, "Return");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    x.press(window, "Right");
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    // Closed, the window ends the program, which lets the device play out.
-    x.close(window);
-    ASSERT_TRUE(game.wait_exit(3000));
-    testing::expect_tune_start_and_step_clicks(testing::read_sound_recording(recording), 4, 4);
+    auto record = [&](std::vector<std::int16_t>& samples) {
+        TempFolder folder;
+        std::string recording = folder.path + "/sound.raw";
+        WindowGame game(x.name(), folder.path, testing::disk_sound_environment(recording));
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u);
+        // The slide, and the tune into its fifth note; a key ends it after that.
+        ASSERT_TRUE(testing::wait_for_recorded_ms(recording, 2400 + 1100, 10000));
+        x.press(window, "space");
+        const Picture menu = expected_picture({});
+        ASSERT_TRUE(wait_until_shown(x, window, menu, 3000)) << shows(x.grab(window), menu);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        // HRA, the first item, then the creature steered right: a click a step.
+        x.press(window, "Return");
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        x.press(window, "Right");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Closed, the window ends the program, which lets the device play out.
+        x.close(window);
+        ASSERT_TRUE(game.wait_exit(3000));
+        samples = testing::read_sound_recording(recording);
+    };
+    testing::expect_tune_start_and_step_clicks(record, 4, 4);
 }
 
 // The window on the display, at the menu.
