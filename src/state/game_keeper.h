@@ -17,9 +17,8 @@ public:
     virtual ~GameKeeper() = default;
     virtual void keep_last(const std::string& replay) = 0;
     virtual std::optional<std::string> read_last() = 0;
-    // The game of a row; the games of rows no longer in `table` are let go.
-    virtual void keep_for_row(const HighScoreEntry& row, const std::string& replay,
-                              const std::vector<HighScoreEntry>& table) = 0;
+    // The game of a row; the games of rows no longer in the table are let go.
+    virtual void keep_for_row(const HighScoreEntry& row, const std::string& replay) = 0;
     virtual std::optional<std::string> read_for_row(const HighScoreEntry& row) = 0;
 };
 

@@ -39,7 +39,7 @@ void keep_game_of_row(RunState& state, const HighScoreEntry& result) {
     for (const HighScoreEntry& row : rows) {
         if (row.name == result.name && row.score == result.score && row.time == result.time &&
             row.date == result.date) {
-            state.games->keep_for_row(row, state.last_game, rows);
+            state.games->keep_for_row(row, state.last_game);
             return;
         }
     }

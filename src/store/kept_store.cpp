@@ -3,6 +3,8 @@
 #include "console/quoted_text.h"
 #include "store/best_players_merge.h"
 #include "store/best_players_text.h"
+#include "store/kept_games.h"
+#include "store/kept_games_text.h"
 #include "store/settings_text.h"
 
 namespace kroupel {
@@ -46,6 +48,8 @@ Look<Parsed> look_at(const KeptRead& read, Parse parse) {
 
 ReadBestPlayers parse_table(const std::string& text) { return parse_best_players(text); }
 ReadSettings parse_kept_settings(const std::string& text) { return parse_settings(text); }
+ReadLastGame parse_kept_last_game(const std::string& text) { return parse_last_game(text); }
+ReadRowGames parse_kept_row_games(const std::string& text) { return parse_row_games(text); }
 
 // One save: under the place's lock, what is there now, and what merged
 // makes of it (nothing when nothing is to be written).
@@ -82,6 +86,12 @@ Save<Parsed> save(KeptPlace& place, int wait_ms, Parse parse, Merge merged) {
 KeptStore::KeptStore(KeptPlace& table, KeptPlace& settings)
     : table_{table, KeptWhat::best_players}, settings_{settings, KeptWhat::settings} {}
 
+KeptStore::KeptStore(KeptPlace& table, KeptPlace& settings, KeptPlace& last_game, KeptPlace& row_games)
+    : KeptStore(table, settings) {
+    last_game_.emplace(Kept{last_game, KeptWhat::games});
+    row_games_.emplace(Kept{row_games, KeptWhat::games});
+}
+
 void KeptStore::start(Kept& kept) {
     if (kept.started) return;
     kept.started = true;
@@ -110,7 +120,10 @@ std::string KeptStore::notices_text() const {
     return text;
 }
 
-bool KeptStore::waiting() const { return !waiting_rows_.empty() || waiting_settings_.has_value(); }
+bool KeptStore::waiting() const {
+    return !waiting_rows_.empty() || waiting_settings_.has_value() || waiting_last_.has_value() ||
+           !waiting_row_games_.empty();
+}
 
 std::vector<HighScoreEntry> KeptStore::shown_rows() const {
     std::vector<HighScoreEntry> ours = waiting_rows_;
@@ -285,6 +298,138 @@ void KeptStore::keep_settings(const KeptSettings& changes) {
     keep_settings_now(LOCK_WAIT_IN_PLAY_MS);
 }
 
+// ---- The games.
+
+bool KeptStore::games_not_done(Kept& kept, const KeptReplaced& replaced, const std::string& problem,
+                               bool untouchable) {
+    switch (replaced.status) {
+        case KeptReplaced::Status::done:
+            if (untouchable) {
+                tell(kept, StoreNotice::Kind::left_as_is, problem);
+                kept.refused = true;
+            } else if (!replaced.aside.empty()) {
+                tell(kept, StoreNotice::Kind::set_aside, problem, replaced.aside);
+            }
+            return true;
+        case KeptReplaced::Status::lock_busy: games_busy_ = replaced.problem; return false;
+        case KeptReplaced::Status::failed:
+            if (!replaced.aside.empty()) tell(kept, StoreNotice::Kind::set_aside, problem, replaced.aside);
+            tell(kept, StoreNotice::Kind::not_kept, replaced.problem);
+            return true;
+        case KeptReplaced::Status::not_set_aside:
+            tell(kept, StoreNotice::Kind::not_set_aside, problem, "", replaced.problem);
+            kept.refused = true;
+            return true;
+        case KeptReplaced::Status::no_place:
+            tell(kept, StoreNotice::Kind::no_place, replaced.problem);
+            kept.refused = true;
+            return true;
+    }
+    return true;
+}
+
+bool KeptStore::keep_last_now(int wait_ms) {
+    Kept& kept = *last_game_;
+    struct Merge {
+        const std::optional<std::string>& waiting;
+        std::optional<std::string> operator()(const ReadLastGame&) const { return waiting; }
+        // A damaged game is only moved aside: nothing of it is worth keeping.
+        std::optional<std::string> anyway(const ReadLastGame&) const { return waiting; }
+    };
+    Save<ReadLastGame> done = save<ReadLastGame>(kept.place, wait_ms, parse_kept_last_game, Merge{waiting_last_});
+    bool finished = games_not_done(kept, done.replaced, done.now.problem,
+                                   done.now.state == Look<ReadLastGame>::State::untouchable);
+    if (finished) waiting_last_.reset();
+    return finished;
+}
+
+bool KeptStore::keep_row_games_now(int wait_ms) {
+    Kept& kept = *row_games_;
+    // Which rows stand in the table: read under the games' lock, so that a
+    // game another copy adds after this read is of a row this read saw, or
+    // is added after this save.
+    auto rows_now = [this] {
+        if (!table_.refused) {
+            Look<ReadBestPlayers> table = look_at<ReadBestPlayers>(table_.place.read_whole(), parse_table);
+            if (table.state != Look<ReadBestPlayers>::State::untouchable) kept_rows_ = table.parsed.rows;
+        }
+        std::vector<std::string> names;
+        for (const HighScoreEntry& row : shown_rows()) names.push_back(row_game_file(row));
+        return names;
+    };
+    struct Merge {
+        const std::vector<std::pair<HighScoreEntry, std::string>>& waiting;
+        const decltype(rows_now)& rows;
+        std::optional<std::string> operator()(const ReadRowGames& now) const {
+            if (waiting.empty()) return std::nullopt;
+            return anyway(now);
+        }
+        std::string anyway(const ReadRowGames& now) const {
+            std::vector<std::string> standing = rows();
+            std::vector<RowGame> games;
+            auto stands = [&](const std::string& name) {
+                for (const std::string& row : standing)
+                    if (row == name) return true;
+                return false;
+            };
+            auto add = [&](const RowGame& game) {
+                if (!stands(game.row)) return;
+                for (RowGame& there : games)
+                    if (there.row == game.row) {
+                        there.game = game.game;
+                        return;
+                    }
+                games.push_back(game);
+            };
+            for (const RowGame& game : now.games) add(game);
+            for (const auto& [row, game] : waiting) add({row_game_file(row), game});
+            return format_row_games(games);
+        }
+    };
+    Save<ReadRowGames> done =
+        save<ReadRowGames>(kept.place, wait_ms, parse_kept_row_games, Merge{waiting_row_games_, rows_now});
+    bool finished = games_not_done(kept, done.replaced, done.now.problem,
+                                   done.now.state == Look<ReadRowGames>::State::untouchable);
+    if (finished) waiting_row_games_.clear();
+    return finished;
+}
+
+void KeptStore::keep_last(const std::string& replay) {
+    if (!last_game_) return;
+    start(*last_game_);
+    if (last_game_->refused) return;
+    waiting_last_ = replay;
+    keep_last_now(LOCK_WAIT_IN_PLAY_MS);
+}
+
+std::optional<std::string> KeptStore::read_last() {
+    if (!last_game_) return std::nullopt;
+    if (waiting_last_) return waiting_last_;
+    Look<ReadLastGame> now = look_at<ReadLastGame>(last_game_->place.read_whole(), parse_kept_last_game);
+    if (now.state != Look<ReadLastGame>::State::fine || now.parsed.text.empty()) return std::nullopt;
+    return now.parsed.text;
+}
+
+void KeptStore::keep_for_row(const HighScoreEntry& row, const std::string& replay) {
+    if (!row_games_) return;
+    start(*row_games_);
+    if (row_games_->refused) return;
+    waiting_row_games_.push_back({row, replay});
+    keep_row_games_now(LOCK_WAIT_IN_PLAY_MS);
+}
+
+std::optional<std::string> KeptStore::read_for_row(const HighScoreEntry& row) {
+    if (!row_games_) return std::nullopt;
+    const std::string name = row_game_file(row);
+    for (const auto& [waiting, game] : waiting_row_games_)
+        if (row_game_file(waiting) == name) return game;
+    Look<ReadRowGames> now = look_at<ReadRowGames>(row_games_->place.read_whole(), parse_kept_row_games);
+    if (now.state == Look<ReadRowGames>::State::untouchable) return std::nullopt;
+    for (const RowGame& game : now.parsed.games)
+        if (game.row == name) return game.game;
+    return std::nullopt;
+}
+
 // ---- The end.
 
 void KeptStore::finish() {
@@ -294,6 +439,12 @@ void KeptStore::finish() {
         tell(table_, StoreNotice::Kind::not_kept, table_busy_);
     if (waiting_settings_ && !keep_settings_now(LOCK_WAIT_AT_END_MS))
         tell(settings_, StoreNotice::Kind::not_kept, settings_busy_);
+    if (waiting_last_ && !keep_last_now(LOCK_WAIT_AT_END_MS))
+        tell(*last_game_, StoreNotice::Kind::not_kept, games_busy_);
+    if (!waiting_row_games_.empty() && !keep_row_games_now(LOCK_WAIT_AT_END_MS))
+        tell(*row_games_, StoreNotice::Kind::not_kept, games_busy_);
+    waiting_last_.reset();
+    waiting_row_games_.clear();
     // What still waits now is given up: it was told why.
     unkept_rows_.insert(unkept_rows_.end(), waiting_rows_.begin(), waiting_rows_.end());
     waiting_rows_.clear();

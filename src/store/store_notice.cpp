@@ -7,8 +7,9 @@ namespace kroupel {
 namespace {
 
 std::string english(const StoreNotice& n) {
-    const bool table = n.what == KeptWhat::best_players;
-    const std::string what = table ? "best players" : "settings";
+    const std::string what = n.what == KeptWhat::best_players ? "best players"
+                             : n.what == KeptWhat::settings   ? "settings"
+                                                              : "games";
     const std::string where = n.place.file ? n.place.name : "the local storage (" + n.place.name + ")";
     const std::string unread = "the " + what + " in " + where + " could not be read (" + n.problem + ")";
     switch (n.kind) {
@@ -56,6 +57,7 @@ std::string czech_problem(const std::string& problem) {
         {"its first line does not name the format", "jeho první řádek neuvádí formát"},
         {"it stops before its end line, as if cut off", "končí před svým posledním řádkem, jako by byl useknut"},
         {"there is more after its end line", "za jeho posledním řádkem je ještě něco"},
+        {"a line is not the start of a row's game", "řádek není začátkem hry některého řádku tabulky"},
         {"it is far larger than anything the game writes", "je mnohem větší než cokoli, co hra zapisuje"},
         {"it is a symbolic link, not a plain file", "je to symbolický odkaz, ne obyčejný soubor"},
         {"it is not a plain file", "není to obyčejný soubor"},
@@ -84,8 +86,9 @@ std::string czech_problem(const std::string& problem) {
 }
 
 std::string czech(const StoreNotice& n) {
-    const bool table = n.what == KeptWhat::best_players;
-    const std::string what = table ? "tabulku nejlepších hráčů" : "nastavení";
+    const std::string what = n.what == KeptWhat::best_players ? "tabulku nejlepších hráčů"
+                             : n.what == KeptWhat::settings   ? "nastavení"
+                                                              : "uložené hry";
     const std::string where = n.place.file ? "v souboru " + n.place.name
                                            : "v místním úložišti prohlížeče (" + n.place.name + ")";
     const std::string problem = czech_problem(n.problem);
@@ -108,8 +111,10 @@ std::string czech(const StoreNotice& n) {
             return "Nepodařilo se uložit " + what + " do souboru " + n.place.name + " (" + problem +
                    "); co tam bylo, zůstalo beze změny.";
         case StoreNotice::Kind::no_place:
-            return std::string(table ? "Tabulka nejlepších hráčů" : "Nastavení") + " se neukládá: " +
-                   problem + ".";
+            return std::string(n.what == KeptWhat::best_players ? "Tabulka nejlepších hráčů se neukládá"
+                               : n.what == KeptWhat::settings   ? "Nastavení se neukládá"
+                                                                : "Hry se neukládají") +
+                   ": " + problem + ".";
     }
     return "";
 }

@@ -12,7 +12,7 @@
 
 namespace kroupel {
 
-enum class KeptWhat { best_players, settings };
+enum class KeptWhat { best_players, settings, games };
 
 struct StoreNotice {
     enum class Kind {

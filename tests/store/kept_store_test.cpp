@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "store/best_players_text.h"
+#include "store/kept_games.h"
+#include "store/kept_games_text.h"
 #include "store/settings_text.h"
 
 namespace kroupel {
@@ -31,7 +33,9 @@ struct MemoryPlace : KeptPlace {
     int reads_before_leftovers = 0;
     int reads = 0;
 
-    KeptPlaceName name() const override { return {"/home/u/.local/share/kroupel/best-players.txt", true}; }
+    std::string path = "/home/u/.local/share/kroupel/best-players.txt";
+
+    KeptPlaceName name() const override { return {path, true}; }
     KeptRead read_whole() override {
         ++reads;
         if (leftovers_removed == 0) ++reads_before_leftovers;
@@ -363,6 +367,155 @@ TEST(KeptStore, TellsEachNoticeToItsListenerAndTheEarlierOnesAtOnce) {
     EXPECT_EQ(heard, std::vector<StoreNotice::Kind>{StoreNotice::Kind::set_aside});
     store.read_settings();
     EXPECT_EQ(heard, (std::vector<StoreNotice::Kind>{StoreNotice::Kind::set_aside, StoreNotice::Kind::left_as_is}));
+}
+
+// The games: two places more of the same policy.
+struct GamePlaces : Places {
+    MemoryPlace last, rows;
+    GamePlaces() {
+        last.path = "/home/u/.local/share/kroupel/games/last-game.txt";
+        rows.path = "/home/u/.local/share/kroupel/games/best-games.txt";
+    }
+};
+
+std::string game(const std::string& what) { return "kroupel replay 1\n" + what + "\n"; }
+
+TEST(KeptStore, AGameWaitingForALockIsKeptAtTheEndAndTheTableDoesNotWait) {
+    GamePlaces p;
+    KeptStore store(p.table, p.settings, p.last, p.rows);
+    p.last.lock_held = p.rows.lock_held = true;
+    const HighScoreEntry ab = row("AB", 42);
+    store.keep_last(game("last"));
+    store.add_best_player(ab);
+    store.keep_for_row(ab, game("ab"));
+    EXPECT_EQ(p.table.text, HEADER + AB + "\nend\n");  // kept at once
+    EXPECT_EQ(p.last.waited_ms, LOCK_WAIT_IN_PLAY_MS);
+    EXPECT_EQ(p.rows.waited_ms, LOCK_WAIT_IN_PLAY_MS);
+    EXPECT_TRUE(store.waiting());
+    // Still this run's, while they wait.
+    EXPECT_EQ(store.read_last(), game("last"));
+    EXPECT_EQ(store.read_for_row(ab), game("ab"));
+    p.last.lock_held = p.rows.lock_held = false;
+    store.finish();
+    EXPECT_FALSE(store.waiting());
+    EXPECT_EQ(p.last.text, game("last"));
+    EXPECT_EQ(parse_row_games(p.rows.text.value_or("")).games,
+              (std::vector<RowGame>{{row_game_file(ab), game("ab")}}));
+    EXPECT_EQ(store.notices_text(), "");
+}
+
+TEST(KeptStore, TheGamesOfRowsThatLeftTheTableKeptNowGo) {
+    GamePlaces p;
+    KeptStore store(p.table, p.settings, p.last, p.rows);
+    const HighScoreEntry ours = row("NEW", 5);
+    store.add_best_player(ours);
+    // Meanwhile another copy kept five better results, and a game for one of
+    // them; the table it wrote is read under the games' lock.
+    std::vector<HighScoreEntry> theirs;
+    for (int score = 10; score < 15; ++score) theirs.push_back(row("T" + std::to_string(score), score));
+    p.table.text = format_best_players(theirs);
+    p.rows.text = format_row_games({{row_game_file(theirs[0]), game("theirs")}, {row_game_file(row("OLD", 1)), game("old")}});
+    store.keep_for_row(ours, game("ours"));
+    EXPECT_EQ(parse_row_games(*p.rows.text).games,
+              (std::vector<RowGame>{{row_game_file(theirs[0]), game("theirs")}}));
+    EXPECT_FALSE(store.read_for_row(ours));
+    EXPECT_EQ(store.read_for_row(theirs[0]), game("theirs"));
+}
+
+TEST(KeptStore, DamagedGamesAreSetAsideAndNeverStopTheTable) {
+    const HighScoreEntry ab = row("AB", 42), cd = row("CD", 7);
+    const std::string good = format_row_games({{row_game_file(cd), game("cd")}});
+    struct Case {
+        const char* what;
+        std::optional<std::string> rows_text;
+        std::optional<KeptRead::Status> rows_status;
+        std::optional<std::string> last_text;
+        std::vector<RowGame> kept;  // the rows' games after this run's
+        std::string told;
+    };
+    const std::string rows_place = "/home/u/.local/share/kroupel/games/best-games.txt";
+    const std::string last_place = "/home/u/.local/share/kroupel/games/last-game.txt";
+    const Case cases[] = {
+        {"cut off after a good game", good.substr(0, good.size() - 4) + "game row-", std::nullopt, game("old"),
+         {{row_game_file(cd), game("cd")}, {row_game_file(ab), game("ab")}},
+         "kroupel: the games in " + rows_place + " could not be read (it stops before its end line, as if cut off); "
+             "the file was moved to " + rows_place + ".damaged-20270104-221530, and what could be read of it is kept in a new one\n"},
+        {"far too large", std::nullopt, KeptRead::Status::too_large, game("old"), {{row_game_file(ab), game("ab")}},
+         "kroupel: the games in " + rows_place + " could not be read (it is far larger than anything the game writes); "
+             "the file was moved to " + rows_place + ".damaged-20270104-221530, and what could be read of it is kept in a new one\n"},
+        {"the latest game is no game", good, std::nullopt, std::string("\x7f" "ELF", 4),
+         {{row_game_file(cd), game("cd")}, {row_game_file(ab), game("ab")}},
+         "kroupel: the games in " + last_place + " could not be read (its first line does not name the format); "
+             "the file was moved to " + last_place + ".damaged-20270104-221530, and what could be read of it is kept in a new one\n"},
+        {"another version's games", std::string("kroupel games of the best players, version 2\n"), std::nullopt, game("old"),
+         {},
+         "kroupel: the games in " + rows_place + " could not be read (it is written in another version of the format); "
+             "the file was left as it is, and nothing was written over it\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GamePlaces p;
+        p.table.text = format_best_players({cd});
+        p.rows.text = c.rows_text;
+        p.rows.status = c.rows_status;
+        p.last.text = c.last_text;
+        KeptStore store(p.table, p.settings, p.last, p.rows);
+        store.add_best_player(ab);
+        store.keep_for_row(ab, game("ab"));
+        store.keep_last(game("new"));
+        store.finish();
+        EXPECT_EQ(lines_of(parse_best_players(*p.table.text).rows), lines_of({ab, cd}));
+        EXPECT_EQ(p.last.text, game("new"));
+        if (c.kept.empty()) EXPECT_EQ(p.rows.text, c.rows_text);  // not ours: left
+        else EXPECT_EQ(parse_row_games(p.rows.text.value_or("")).games, c.kept);
+        EXPECT_EQ(store.notices_text(), c.told);
+    }
+}
+
+TEST(KeptStore, WithoutPlacesForGamesNoneIsKept) {
+    Places p;
+    KeptStore store(p.table, p.settings);
+    store.keep_last(game("last"));
+    store.keep_for_row(row("AB", 42), game("ab"));
+    EXPECT_FALSE(store.read_last());
+    EXPECT_FALSE(store.read_for_row(row("AB", 42)));
+    EXPECT_FALSE(store.waiting());
+}
+
+TEST(KeptGamesText, ReadsWhatItWritesAndTellsWhatIsWrong) {
+    const std::vector<RowGame> games = {{"row-0123456789abcdef.txt", "kroupel replay 1\ngame\nend\n"},
+                                        {"row-fedcba9876543210.txt", "no newline at its end"},
+                                        {"row-00000000000000ff.txt", "end\ngame row-0123456789abcdef.txt 3\n"}};
+    const std::string text = format_row_games(games);
+    ReadRowGames read = parse_row_games(text);
+    EXPECT_EQ(read.problem, "");
+    EXPECT_EQ(read.games, games);
+    struct Case {
+        std::string text;
+        std::string problem;
+        std::size_t games;
+    };
+    const std::string head = std::string(ROW_GAMES_HEADER) + "\n";
+    const Case cases[] = {
+        {"", "it is empty", 0},
+        {text + "x", "there is more after its end line", 3},
+        {text.substr(0, text.size() - 1), "it stops before its end line, as if cut off", 3},
+        {head + "game row-0123456789abcdef.txt 999\nshort\nend\n", "it stops before its end line, as if cut off", 0},
+        {head + "game row-0123456789ABCDEF.txt 1\nx\nend\n", "a line is not the start of a row's game", 0},
+        {head + "game ../../etc/passwd 1\nx\nend\n", "a line is not the start of a row's game", 0},
+        {head + "game row-0123456789abcdef.txt 99999999\nend\n", "a line is not the start of a row's game", 0},
+        {head + "game row-0123456789abcdef.txt -1\nend\n", "a line is not the start of a row's game", 0},
+        {"kroupel best players, version 1\nend\n", "its first line does not name the format", 0},
+    };
+    for (const Case& c : cases) {
+        ReadRowGames bad = parse_row_games(c.text);
+        EXPECT_EQ(bad.problem, c.problem) << c.text;
+        EXPECT_EQ(bad.games.size(), c.games) << c.text;
+        EXPECT_FALSE(bad.other_version);
+    }
+    EXPECT_TRUE(parse_row_games("kroupel games of the best players, version 2\n").other_version);
+    EXPECT_TRUE(parse_last_game("kroupel replay 2\n").other_version);
+    EXPECT_EQ(parse_last_game(game("x")).problem, "");
 }
 
 TEST(StoreNotice, SaysItInTheRunsLanguage) {

@@ -9,7 +9,6 @@
 #include "frontends/browser/page_options.h"
 #include "frontends/browser/page_replay.h"
 #include "frontends/native/language_and_fields.h"
-#include "frontends/page_store/page_game_keeper.h"
 #include "frontends/page_store/page_store.h"
 #include "frontends/picture/picture_fit.h"
 #include "shell/program.h"
@@ -79,9 +78,8 @@ int main() {
     page_device = &device;
     static kroupel::RunState state;
     static kroupel::PageStore store;
-    static kroupel::PageGameKeeper games;
     state.store = &store;
-    state.games = &games;
+    state.games = &store;
     kroupel::LaunchOptions options = options_from_address();
     kroupel::refuse_daily_and_random(options);
     kroupel::play_replay_from_address(device);

@@ -9,9 +9,9 @@
 namespace kroupel {
 
 FileKeptPlace::FileKeptPlace(KeptFolder folder, std::string file, std::string lock_file,
-                             std::function<std::time_t()> now)
+                             std::function<std::time_t()> now, std::size_t largest)
     : folder_(std::move(folder)), file_(std::move(file)), lock_file_(std::move(lock_file)),
-      now_(std::move(now)) {}
+      now_(std::move(now)), largest_(largest) {}
 
 KeptPlaceName FileKeptPlace::name() const { return {path(), true}; }
 
@@ -34,7 +34,7 @@ KeptRead as_kept_read(KeptFileRead file) {
 
 KeptRead FileKeptPlace::read_whole() {
     if (folder_.path.empty()) return {};
-    return as_kept_read(read_kept_file(path()));
+    return as_kept_read(read_kept_file(path(), largest_));
 }
 
 KeptReplaced FileKeptPlace::replace_whole(int wait_ms,
@@ -58,12 +58,12 @@ KeptReplaced FileKeptPlace::replace_whole(int wait_ms,
     if (!result.problem.empty()) {
         // A folder nobody may write in: a damaged file there cannot be
         // moved aside either.
-        if (change(as_kept_read(read_kept_file(path()))).set_aside)
+        if (change(as_kept_read(read_kept_file(path(), largest_))).set_aside)
             result.status = KeptReplaced::Status::not_set_aside;
         return result;
     }
     // What is there now: another copy may have saved since this one read.
-    KeptChange wanted = change(as_kept_read(read_kept_file(path())));
+    KeptChange wanted = change(as_kept_read(read_kept_file(path(), largest_)));
     if (wanted.set_aside) {
         result.problem = move_aside(path(), now_(), result.aside);
         if (!result.problem.empty()) {

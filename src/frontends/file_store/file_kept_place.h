@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "frontends/file_store/kept_file.h"
 #include "frontends/file_store/kept_folders.h"
 #include "store/kept_place.h"
 
@@ -16,9 +17,11 @@ namespace kroupel {
 // One kept file in its folder, with the folder's lock file beside it.
 class FileKeptPlace : public KeptPlace {
 public:
-    // now: the time a damaged file is set aside at, for its name.
+    // now: the time a damaged file is set aside at, for its name; a file
+    // larger than largest is damaged.
     FileKeptPlace(KeptFolder folder, std::string file, std::string lock_file,
-                  std::function<std::time_t()> now = [] { return std::time(nullptr); });
+                  std::function<std::time_t()> now = [] { return std::time(nullptr); },
+                  std::size_t largest = LARGEST_KEPT_FILE);
 
     KeptPlaceName name() const override;
     KeptRead read_whole() override;
@@ -35,6 +38,7 @@ private:
     std::string file_;
     std::string lock_file_;
     std::function<std::time_t()> now_;
+    std::size_t largest_;
 };
 
 }  // namespace kroupel

@@ -1,6 +1,8 @@
 // The store of the terminal and the window: the best players in
 // $XDG_DATA_HOME/kroupel/best-players.txt, the settings in
-// $XDG_CONFIG_HOME/kroupel/settings.txt, kept by the store's one policy
+// $XDG_CONFIG_HOME/kroupel/settings.txt, the latest game and the games of
+// the table's rows in $XDG_DATA_HOME/kroupel/games/last-game.txt and
+// best-games.txt (under games/games.lock), kept by the store's one policy
 // (store/kept_store.h) over files: a lock file, a temporary file flushed to
 // the disk, a rename. Whatever goes wrong, the game plays on; what went
 // wrong is told as it happens to whoever listens, and once more on
@@ -21,6 +23,9 @@ namespace kroupel {
 
 inline constexpr const char* BEST_PLAYERS_FILE = "best-players.txt";
 inline constexpr const char* SETTINGS_FILE = "settings.txt";
+inline constexpr const char* GAMES_FOLDER = "games";
+inline constexpr const char* LAST_GAME_FILE = "last-game.txt";
+inline constexpr const char* ROW_GAMES_FILE = "best-games.txt";
 
 class FileStore : public Store {
 public:
@@ -41,6 +46,8 @@ public:
     void keep_settings(const KeptSettings& changes) override { policy_.keep_settings(changes); }
 
     KeptStore& policy() { return policy_; }
+    // The kept games, through the same policy.
+    GameKeeper& games() { return policy_; }
 
     // What will be told at the end, one line for each thing that went wrong.
     std::string notices() const { return policy_.notices_text(); }
@@ -52,6 +59,8 @@ public:
 private:
     FileKeptPlace table_;
     FileKeptPlace settings_;
+    FileKeptPlace last_game_;
+    FileKeptPlace row_games_;
     KeptStore policy_;
     std::FILE* notices_to_;
     std::function<void(const KeptStore&)> at_end_;

@@ -38,7 +38,7 @@ bool write_all(int fd, const std::string& contents) {
 
 }  // namespace
 
-KeptFileRead read_kept_file(const std::string& path) {
+KeptFileRead read_kept_file(const std::string& path, std::size_t largest) {
     KeptFileRead result;
     // O_NONBLOCK: a named pipe put there must not stop the game.
     int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -55,7 +55,7 @@ KeptFileRead read_kept_file(const std::string& path) {
         result.problem = error_text(errno);
     } else if (!S_ISREG(info.st_mode)) {
         result.problem = "it is not a plain file";
-    } else if (std::size_t(info.st_size) > LARGEST_KEPT_FILE) {
+    } else if (std::size_t(info.st_size) > largest) {
         result.status = KeptFileRead::Status::too_large;
         result.problem = "it is far larger than anything the game writes";
     } else {
@@ -73,7 +73,7 @@ KeptFileRead read_kept_file(const std::string& path) {
             }
             result.contents.append(buffer, std::size_t(n));
             // It may grow while it is read.
-            if (result.contents.size() > LARGEST_KEPT_FILE) {
+            if (result.contents.size() > largest) {
                 result.status = KeptFileRead::Status::too_large;
                 result.problem = "it is far larger than anything the game writes";
                 break;

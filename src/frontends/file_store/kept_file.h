@@ -22,8 +22,8 @@ struct KeptFileRead {
 };
 
 // A symbolic link, a folder or anything but a plain file is unreadable; a
-// file larger than LARGEST_KEPT_FILE is too large.
-KeptFileRead read_kept_file(const std::string& path);
+// file larger than largest is too large.
+KeptFileRead read_kept_file(const std::string& path, std::size_t largest = LARGEST_KEPT_FILE);
 
 // Makes the folder and those above it that are missing (only the user may
 // look into new ones). Returns what went wrong, empty on success.

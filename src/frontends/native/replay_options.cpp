@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/replay/replay_runs.h"
 #include "state/run_state.h"
@@ -11,11 +10,10 @@ namespace kroupel {
 
 int verify_named_game(const std::string& name, const LaunchOptions& options) {
     FileStore store;
-    FileGameKeeper games;
     RunState state;
     if (!options.no_save) {
         state.store = &store;
-        state.games = &games;
+        state.games = &store.games();
     }
     return run_verify(state, name, stdout, stderr);
 }

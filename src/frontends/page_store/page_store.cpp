@@ -98,7 +98,9 @@ EM_JS(void, page_tell_line, (const char* text), {
     lines.hidden = false;
 });
 
-constexpr int LARGEST_VALUE = 64 * 1024;
+EM_JS(void, page_offer_link, (const char* replay), {
+    if (window.kroupelReplay) kroupelReplay.offer(UTF8ToString(replay));
+});
 
 }  // namespace
 
@@ -106,7 +108,7 @@ namespace kroupel {
 
 KeptRead PageKeptPlace::read_whole() {
     KeptRead value;
-    int length = storage_length(key_.c_str(), LARGEST_VALUE);
+    int length = storage_length(key_.c_str(), int(largest_));
     if (length == -1) return value;
     if (length == -2) {
         value.status = KeptRead::Status::unreadable;
@@ -153,6 +155,11 @@ KeptReplaced PageKeptPlace::replace_whole(int wait_ms,
     }
     if (lock == 1) page_lock_release();
     return result;
+}
+
+void PageStore::keep_last(const std::string& replay) {
+    page_offer_link(replay.c_str());
+    KeptStore::keep_last(replay);
 }
 
 void tell_on_page(KeptStore& store, const Language* language) {

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/replay/replay_runs.h"
 #include "frontends/replay/replay_show.h"
@@ -35,10 +34,9 @@ int run_in_terminal(const LaunchOptions& options) {
     // ends through exit(), after the device has given the terminal back.
     static FileStore store;
     RunState state;
-    static FileGameKeeper games;
     if (!options.no_save) {
         state.store = &store;
-        state.games = &games;
+        state.games = &store.games();
     }
     choose_language(state, options.language);
     apply_language_and_fields(options, state);

@@ -6,7 +6,6 @@
 #include <csignal>
 
 #include "console/console.h"
-#include "frontends/file_store/file_game_keeper.h"
 #include "frontends/file_store/file_store.h"
 #include "frontends/replay/replay_runs.h"
 #include "frontends/replay/replay_show.h"
@@ -75,10 +74,9 @@ int run_in_window(const LaunchOptions& options) {
     // exit() from within run_program, and the store's end uses them.
     static FileStore store;
     static RunState state;
-    static FileGameKeeper games;
     if (!options.no_save) {
         state.store = &store;
-        state.games = &games;
+        state.games = &store.games();
     }
     choose_language(state, options.language);
     apply_language_and_fields(options, state);

@@ -24,6 +24,7 @@
 #include "game/game_record_text.h"
 #include "game/playfield.h"
 #include "game/recorded_game.h"
+#include "store/kept_games_text.h"
 #include "support/recording_device.h"
 #include "support/virtual_console.h"
 
@@ -263,9 +264,8 @@ TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
         game.quit();
     }
     ASSERT_EQ(kept.size(), key_patterns().size());
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(home.games()))
-        files += entry.path().filename().string().rfind("row-", 0) == 0;
+    const ReadRowGames row_games = parse_row_games(contents_of(home.games() + "/best-games.txt"));
+    EXPECT_EQ(row_games.problem, "");
     for (std::size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE(key_patterns()[i].name);
         ReplayReading reading = read_replay(kept[i]);
@@ -278,7 +278,7 @@ TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
     // Each result that entered the table keeps its game (here: all that scored).
     int scored = 0;
     for (const std::string& text : kept) scored += read_replay(text).record->score > 0;
-    EXPECT_EQ(files, scored);
+    EXPECT_EQ(int(row_games.games.size()), scored);
 
     // The last game, replayed in a terminal.
     const GameRecord record = *read_replay(kept.back()).record;
