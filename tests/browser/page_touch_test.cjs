@@ -349,10 +349,17 @@ async function gamepad(browser, url) {
     fakePad.connected = true;
     dispatchEvent(new Event("gamepadconnected"));
   });
-  const setPad = (buttons, axes = [0, 0]) => page.evaluate(([b, a]) => {
-    fakePad.buttons = fakePad.buttons.map((_, i) => b.includes(i));
-    fakePad.axes = [a[0], a[1], 0, 0];
-  }, [buttons, axes]);
+  // The page samples the pad once a frame, as a real pad is read: a state
+  // lasts here until the page has read it at least once, or a loaded
+  // machine's slow frames could pass over a short press.
+  const setPad = async (buttons, axes = [0, 0]) => {
+    const readsThen = await page.evaluate(([b, a]) => {
+      fakePad.buttons = fakePad.buttons.map((_, i) => b.includes(i));
+      fakePad.axes = [a[0], a[1], 0, 0];
+      return window.padReads;
+    }, [buttons, axes]);
+    await page.waitForFunction(n => window.padReads > n, readsThen, { timeout: 20000 });
+  };
   // This browser lets the page sound without a gesture: A starts the page,
   // and is not the program's.
   await setPad([0]);
@@ -406,8 +413,9 @@ async function gamepad(browser, url) {
     await page.waitForTimeout(60);
   }
   check(quitBoxShown(await readScreen(page)), "X or Y answered the quit box");
+  // The menu stays drawn behind the quit box: B was taken once the box is gone.
   await setPad([1]);
-  await waitForScreen(page, "the menu after B", menuShown);
+  await waitForScreen(page, "the menu after B", s => menuShown(s) && !quitBoxShown(s));
   await setPad([]);
   // The menu starts again at its first item (and drops the keys that came
   // before it was drawn): KONEC is one to the left.
