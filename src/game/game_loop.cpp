@@ -6,7 +6,7 @@
 #include "console/key_codes.h"
 #include "console/shared_routines.h"
 #include "console/date_text.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "game/playfield.h"
 #include "game/recorded_game.h"
 #include "scores/high_score_ranking.h"

@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "console/direction.h"
-#include "game/game_record.h"
+#include "store/game_record.h"
 #include "game/playfield.h"
 #include "state/run_state.h"
 

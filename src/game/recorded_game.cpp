@@ -5,7 +5,7 @@
 
 #include "console/key_codes.h"
 #include "game/game_loop.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "state/settings.h"
 
 namespace kroupel {

@@ -11,7 +11,7 @@
 #include "console/console.h"
 #include "console/device.h"
 #include "console/key_tap.h"
-#include "game/game_record.h"
+#include "store/game_record.h"
 #include "state/run_state.h"
 
 namespace kroupel {

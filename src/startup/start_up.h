@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "console/device.h"
-#include "game/game_record.h"
+#include "store/game_record.h"
 #include "startup/launch_options.h"
 #include "startup/program_clock.h"
 #include "state/run_state.h"

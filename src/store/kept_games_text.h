@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 
 namespace kroupel {
 

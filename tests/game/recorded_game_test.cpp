@@ -11,7 +11,7 @@
 #include "console/key_codes.h"
 #include "game/game_loop.h"
 #include "game/playfield.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "game/recorded_game.h"
 #include "support/greedy_steering.h"
 #include "support/recording_device.h"

@@ -7,7 +7,7 @@
 #include "startup/launch_options.h"
 #include "frontends/replay/replay_runs.h"
 #include "frontends/replay/replay_show.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 
 namespace {
 

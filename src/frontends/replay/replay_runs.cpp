@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "console/console.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "store/kept_games.h"
 
 namespace kroupel {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_record.h"
+#include "store/game_record.h"
 #include "game/recorded_game.h"
 #include "state/run_state.h"
 

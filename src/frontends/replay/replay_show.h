@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/device.h"
-#include "game/game_record.h"
+#include "store/game_record.h"
 
 namespace kroupel {
 

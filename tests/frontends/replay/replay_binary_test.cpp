@@ -21,7 +21,7 @@
 #include "frontends/replay/replay_runs.h"
 #include "frontends/terminal/pty_child.h"
 #include "frontends/virtual/virtual_device.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "game/playfield.h"
 #include "game/recorded_game.h"
 #include "store/kept_games_text.h"

@@ -16,7 +16,7 @@
 #include "frontends/replay/replay_runs.h"
 #include "frontends/virtual/virtual_device.h"
 #include "game/game_loop.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "game/recorded_game.h"
 #include "support/greedy_steering.h"
 #include "tests/game/scripted_game.h"

@@ -28,7 +28,7 @@
 #include "frontends/picture/picture_fit.h"
 #include "frontends/replay/replay_runs.h"
 #include "game/game_loop.h"
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 #include "game/recorded_game.h"
 #include "support/game_sound_recording.h"
 #include "support/greedy_steering.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_record.h"
+#include "store/game_record.h"
 
 namespace kroupel {
 

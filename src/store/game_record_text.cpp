@@ -1,4 +1,4 @@
-#include "game/game_record_text.h"
+#include "store/game_record_text.h"
 
 #include <charconv>
 #include <vector>
