@@ -25,6 +25,7 @@
 #include "game/playfield.h"
 #include "game/recorded_game.h"
 #include "store/kept_games_text.h"
+#include "support/own_xdg_home.h"
 #include "support/recording_device.h"
 #include "support/virtual_console.h"
 
@@ -33,33 +34,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Home {
-    std::string path;
-    std::string data_before, config_before;
-    Home() {
-        std::string pattern = (fs::temp_directory_path() / "kroupel-replays-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-        data_before = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        config_before = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-    }
-    ~Home() {
-        setenv("XDG_DATA_HOME", data_before.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config_before.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string games() const { return path + "/data/kroupel/games"; }
+// A home of the test's own; the games it starts inherit its XDG folders.
+struct Home : testing::OwnXdgHome {
+    Home() : OwnXdgHome("kroupel-replays-XXXXXX") {}
 };
 
-std::string contents_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using testing::file_contents;
 
 constexpr const char* MENU = "(c) MELDANIX 1992";
 constexpr const char* UP = "\x1b[A";
@@ -265,12 +245,12 @@ TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
         for (const KeyPattern& pattern : key_patterns()) {
             SCOPED_TRACE(pattern.name);
             game.play(pattern);
-            kept.push_back(contents_of(home.games() + "/last-game.txt"));
+            kept.push_back(file_contents(home.games() + "/last-game.txt"));
         }
         game.quit();
     }
     ASSERT_EQ(kept.size(), key_patterns().size());
-    const ReadRowGames row_games = parse_row_games(contents_of(home.games() + "/best-games.txt"));
+    const ReadRowGames row_games = parse_row_games(file_contents(home.games() + "/best-games.txt"));
     EXPECT_EQ(row_games.problem, "");
     for (std::size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE(key_patterns()[i].name);
