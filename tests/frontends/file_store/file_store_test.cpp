@@ -25,6 +25,7 @@
 #include "frontends/file_store/kept_file.h"
 #include "store/best_players_text.h"
 #include "store/settings_text.h"
+#include "support/best_players_rows.h"
 
 namespace kroupel {
 namespace {
@@ -61,23 +62,8 @@ void write_text(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-HighScoreEntry row(const std::string& name, int score, const std::string& time = "12:00:00") {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    std::string digits = std::to_string(score);
-    entry.score = std::string(4 - digits.size(), '0') + digits;
-    entry.date = "25-12-2026";
-    entry.time = time;
-    return entry;
-}
-
-std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
-    std::vector<std::string> lines;
-    for (const HighScoreEntry& r : rows) lines.push_back(format_best_players_row(r));
-    return lines;
-}
+using testing::lines_of;
+using testing::row;
 
 std::string told_in_child(const std::function<std::string()>& body);
 void lose_the_right_to_write();
