@@ -48,13 +48,7 @@ struct Game {
 
     // Past the title: a key during its slide is flushed, so press until the menu shows.
     void to_menu() {
-        bool menu = false;
-        for (int tries = 0; tries < 20 && !menu; ++tries) {
-            std::size_t mark = child.mark();
-            child.send(" ");
-            menu = child.wait_for_output(MENU, mark, 500);
-        }
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(child.press_space_until(MENU, 20));
         child.pass_time(100);  // the menu flushes keys typed before it is drawn
     }
 

@@ -87,13 +87,7 @@ struct GameRun {
         return o;
     }
     void to_menu() {
-        bool menu = false;
-        for (int tries = 0; tries < 20 && !menu; ++tries) {
-            std::size_t mark = child.mark();
-            child.send(" ");
-            menu = child.wait_for_output(MENU, mark, 500);
-        }
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(child.press_space_until(MENU, 20));
         child.pass_time(100);
     }
     // One game with the pattern's keys, then the results screen and back.
