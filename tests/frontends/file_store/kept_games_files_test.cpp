@@ -18,6 +18,7 @@
 #include "store/best_players_merge.h"
 #include "store/kept_games.h"
 #include "store/kept_games_text.h"
+#include "support/best_players_rows.h"
 #include "support/copies_at_once.h"
 
 namespace kroupel {
@@ -56,15 +57,9 @@ std::string contents_of(const std::string& path) {
     return text.str();
 }
 
+// A row of the day these games were played on, at the given time.
 HighScoreEntry row(const std::string& name, const std::string& score, const std::string& time) {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    entry.score = score;
-    entry.time = time;
-    entry.date = "04-01-2027";
-    return entry;
+    return testing::row(name, score, "04-01-2027", time);
 }
 
 std::size_t lines_of_table(const Folder& folder) {
