@@ -19,7 +19,7 @@ struct OwnXdgHome {
 
     // The folder is made in the temporary folder from the pattern's name
     // (ending in XXXXXX).
-    explicit OwnXdgHome(const char* pattern_name) {
+    explicit OwnXdgHome(const char* pattern_name = "kroupel-home-XXXXXX") {
         std::string pattern = (std::filesystem::temp_directory_path() / pattern_name).string();
         EXPECT_NE(mkdtemp(pattern.data()), nullptr);
         path = pattern;

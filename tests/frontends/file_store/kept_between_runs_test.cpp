@@ -11,6 +11,7 @@
 
 #include "frontends/terminal/pty_child.h"
 #include "support/own_xdg_home.h"
+#include "support/terminal_bytes.h"
 
 namespace kroupel {
 namespace {
@@ -18,17 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A home of the test's own; the games it starts inherit its XDG folders.
-struct TemporaryFolder : testing::OwnXdgHome {
-    TemporaryFolder() : OwnXdgHome("kroupel-runs-XXXXXX") {}
-};
-
+using TemporaryFolder = testing::OwnXdgHome;
 using testing::file_contents;
-
-constexpr const char* MENU = "(c) MELDANIX 1992";
-constexpr const char* LEFT = "\x1b[D";
-constexpr const char* DOWN = "\x1b[B";
-constexpr const char* RIGHT = "\x1b[C";
-constexpr const char* END = "\x1b[F";
+using namespace testing::terminal_bytes;
 
 struct Game {
     testing::PtyChild child;

@@ -26,6 +26,7 @@
 #include "game/recorded_game.h"
 #include "store/kept_games_text.h"
 #include "support/own_xdg_home.h"
+#include "support/terminal_bytes.h"
 #include "support/recording_device.h"
 #include "support/virtual_console.h"
 
@@ -35,17 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A home of the test's own; the games it starts inherit its XDG folders.
-struct Home : testing::OwnXdgHome {
-    Home() : OwnXdgHome("kroupel-replays-XXXXXX") {}
-};
-
+using Home = testing::OwnXdgHome;
 using testing::file_contents;
-
-constexpr const char* MENU = "(c) MELDANIX 1992";
-constexpr const char* UP = "\x1b[A";
-constexpr const char* DOWN = "\x1b[B";
-constexpr const char* RIGHT = "\x1b[C";
-constexpr const char* LEFT = "\x1b[D";
+using namespace testing::terminal_bytes;
 
 // Bytes sent after a pause of so many milliseconds.
 struct Typed {
