@@ -6,28 +6,13 @@
 #include <vector>
 
 #include "store/best_players_text.h"
+#include "support/best_players_rows.h"
 
 namespace kroupel {
 namespace {
 
-// "NAME 0042 25-12-2026 16:49:21" into a row; the name is padded to ten.
-HighScoreEntry row(const std::string& name, const std::string& score,
-                   const std::string& date = "25-12-2026", const std::string& time = "12:00:00") {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    entry.score = score;
-    entry.date = date;
-    entry.time = time;
-    return entry;
-}
-
-std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
-    std::vector<std::string> lines;
-    for (const HighScoreEntry& r : rows) lines.push_back(format_best_players_row(r));
-    return lines;
-}
+using testing::lines_of;
+using testing::row;
 
 // ours: the results this copy adds; theirs: what is kept now.
 TEST(BestPlayersMerge, TwoCopiesOfTheGameLoseNeithersResults) {

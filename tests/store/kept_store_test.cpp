@@ -14,6 +14,7 @@
 #include "store/kept_games.h"
 #include "store/kept_games_text.h"
 #include "store/settings_text.h"
+#include "support/best_players_rows.h"
 
 namespace kroupel {
 namespace {
@@ -84,23 +85,8 @@ struct MemoryPlace : KeptPlace {
     void remove_leftovers() override { ++leftovers_removed; }
 };
 
-HighScoreEntry row(const std::string& name, int score, const std::string& time = "12:00:00") {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    std::string digits = std::to_string(score);
-    entry.score = std::string(4 - digits.size(), '0') + digits;
-    entry.date = "25-12-2026";
-    entry.time = time;
-    return entry;
-}
-
-std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
-    std::vector<std::string> lines;
-    for (const HighScoreEntry& r : rows) lines.push_back(format_best_players_row(r));
-    return lines;
-}
+using testing::lines_of;
+using testing::row;
 
 const std::string HEADER = "kroupel best players, version 1\n";
 const std::string AB = "[AB        ] 0042 25-12-2026 12:00:00";

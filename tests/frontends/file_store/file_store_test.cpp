@@ -25,6 +25,8 @@
 #include "frontends/file_store/kept_file.h"
 #include "store/best_players_text.h"
 #include "store/settings_text.h"
+#include "support/best_players_rows.h"
+#include "support/copies_at_once.h"
 
 namespace kroupel {
 namespace {
@@ -61,23 +63,8 @@ void write_text(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-HighScoreEntry row(const std::string& name, int score, const std::string& time = "12:00:00") {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    std::string digits = std::to_string(score);
-    entry.score = std::string(4 - digits.size(), '0') + digits;
-    entry.date = "25-12-2026";
-    entry.time = time;
-    return entry;
-}
-
-std::vector<std::string> lines_of(const std::vector<HighScoreEntry>& rows) {
-    std::vector<std::string> lines;
-    for (const HighScoreEntry& r : rows) lines.push_back(format_best_players_row(r));
-    return lines;
-}
+using testing::lines_of;
+using testing::row;
 
 std::string told_in_child(const std::function<std::string()>& body);
 void lose_the_right_to_write();
@@ -359,31 +346,17 @@ TEST(FileStore, AKillAtAnyInstantOfASaveLeavesAWholeTable) {
 TEST(FileStore, CopiesSavingAtOnceLoseNoResult) {
     Folders f;
     constexpr int COPIES = 8;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int copy = 0; copy < COPIES; ++copy) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(go[1]);
-            char byte;
-            (void)!read(go[0], &byte, 1);  // all start together
-            FileStore store = f.store();
-            // Each copy started with an empty table and plays three games.
-            for (int game = 0; game < 3; ++game)
-                store.add_best_player(row("C" + std::to_string(copy) + "G" + std::to_string(game),
-                                          copy * 10 + game));
-            _exit(store.notices().empty() ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    close(go[0]);
-    close(go[1]);  // go
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_EQ(testing::copies_at_once(COPIES,
+                                      [&](int copy) {
+                                          FileStore store = f.store();
+                                          // Each copy started with an empty table and plays three games.
+                                          for (int game = 0; game < 3; ++game)
+                                              store.add_best_player(row("C" + std::to_string(copy) + "G" +
+                                                                            std::to_string(game),
+                                                                        copy * 10 + game));
+                                          return store.notices().empty();
+                                      }),
+              0);
     EXPECT_EQ(lines_of(f.store().read_best_players()),
               lines_of({row("C7G2", 72), row("C7G1", 71), row("C7G0", 70), row("C6G2", 62),
                         row("C6G1", 61)}));
@@ -391,29 +364,15 @@ TEST(FileStore, CopiesSavingAtOnceLoseNoResult) {
 
 TEST(FileStore, EqualResultsOfTwoCopiesSavingAtOnceAreTwoRows) {
     Folders f;
-    int go[2];
-    ASSERT_EQ(pipe(go), 0);
-    std::vector<pid_t> children;
-    for (int copy = 0; copy < 2; ++copy) {
-        pid_t pid = fork();
-        if (pid == 0) {
-            close(go[1]);
-            char byte;
-            (void)!read(go[0], &byte, 1);
-            FileStore store = f.store();
-            store.read_best_players();
-            store.add_best_player(row("AB", 42));  // the same initials, score, day and second
-            _exit(store.notices().empty() ? 0 : 1);
-        }
-        children.push_back(pid);
-    }
-    close(go[0]);
-    close(go[1]);
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    EXPECT_EQ(testing::copies_at_once(2,
+                                      [&](int) {
+                                          FileStore store = f.store();
+                                          store.read_best_players();
+                                          // the same initials, score, day and second
+                                          store.add_best_player(row("AB", 42));
+                                          return store.notices().empty();
+                                      }),
+              0);
     EXPECT_EQ(lines_of(f.store().read_best_players()), lines_of({row("AB", 42), row("AB", 42)}));
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 
 #include "frontends/terminal/pty_child.h"
+#include "support/own_xdg_home.h"
+#include "support/terminal_bytes.h"
 
 namespace kroupel {
 namespace {
@@ -17,38 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A home of the test's own; the games it starts inherit its XDG folders.
-struct TemporaryFolder {
-    std::string path;
-    std::string data_before, config_before;
-    TemporaryFolder() {
-        std::string pattern = (fs::temp_directory_path() / "kroupel-runs-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-        data_before = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        config_before = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-    }
-    ~TemporaryFolder() {
-        setenv("XDG_DATA_HOME", data_before.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config_before.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-};
-
-std::string contents_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-constexpr const char* MENU = "(c) MELDANIX 1992";
-constexpr const char* LEFT = "\x1b[D";
-constexpr const char* DOWN = "\x1b[B";
-constexpr const char* RIGHT = "\x1b[C";
-constexpr const char* END = "\x1b[F";
+using TemporaryFolder = testing::OwnXdgHome;
+using testing::file_contents;
+using namespace testing::terminal_bytes;
 
 struct Game {
     testing::PtyChild child;
@@ -68,13 +41,7 @@ struct Game {
 
     // Past the title: a key during its slide is flushed, so press until the menu shows.
     void to_menu() {
-        bool menu = false;
-        for (int tries = 0; tries < 20 && !menu; ++tries) {
-            std::size_t mark = child.mark();
-            child.send(" ");
-            menu = child.wait_for_output(MENU, mark, 500);
-        }
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(child.press_space_until(MENU, 20));
         child.pass_time(100);  // the menu flushes keys typed before it is drawn
     }
 
@@ -148,11 +115,11 @@ TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
         first.play_and_enter("ZQ");
         EXPECT_EQ(first.quit(), "");  // nothing to tell
     }
-    std::string kept = contents_of(home.path + "/data/kroupel/best-players.txt");
+    std::string kept = file_contents(home.path + "/data/kroupel/best-players.txt");
     EXPECT_TRUE(kept.starts_with("kroupel best players, version 1\n[ZQ        ] 00")) << kept;
     // The game went with its row, and as the last game.
     const std::string games = home.path + "/data/kroupel/games";
-    const std::string last = contents_of(games + "/last-game.txt");
+    const std::string last = file_contents(games + "/last-game.txt");
     EXPECT_TRUE(last.starts_with("kroupel replay 1\n")) << last;
     {
         Game second(home);
@@ -170,8 +137,8 @@ TEST(KeptBetweenRuns, AResultOfOneRunIsInTheTableOfTheNext) {
         unsaved.play_and_enter("XY");
         unsaved.quit();
     }
-    EXPECT_EQ(contents_of(home.path + "/data/kroupel/best-players.txt"), kept);
-    EXPECT_EQ(contents_of(games + "/last-game.txt"), last);  // no game kept either
+    EXPECT_EQ(file_contents(home.path + "/data/kroupel/best-players.txt"), kept);
+    EXPECT_EQ(file_contents(games + "/last-game.txt"), last);  // no game kept either
 }
 
 // A damaged file: never drawn, moved aside (told at exit where it went),
@@ -197,8 +164,8 @@ TEST(KeptBetweenRuns, ADamagedFileIsMovedAsideAndToldOfAtExit) {
                                " could not be read (it stops before its end line, as if cut off);"
                                " the file was moved to " + aside +
                                ", and what could be read of it is kept in a new one\r\n");
-    EXPECT_EQ(contents_of(aside), garbage);
-    EXPECT_NE(contents_of(path).find("[ZQ        ] 0001 "), std::string::npos) << contents_of(path);
+    EXPECT_EQ(file_contents(aside), garbage);
+    EXPECT_NE(file_contents(path).find("[ZQ        ] 0001 "), std::string::npos) << file_contents(path);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "store/best_players_merge.h"
 #include "store/kept_games.h"
 #include "store/kept_games_text.h"
+#include "support/best_players_rows.h"
+#include "support/copies_at_once.h"
 
 namespace kroupel {
 namespace {
@@ -55,15 +57,9 @@ std::string contents_of(const std::string& path) {
     return text.str();
 }
 
+// A row of the day these games were played on, at the given time.
 HighScoreEntry row(const std::string& name, const std::string& score, const std::string& time) {
-    HighScoreEntry entry;
-    std::string padded = name;
-    padded.resize(10, ' ');
-    entry.name = padded;
-    entry.score = score;
-    entry.time = time;
-    entry.date = "04-01-2027";
-    return entry;
+    return testing::row(name, score, "04-01-2027", time);
 }
 
 std::size_t lines_of_table(const Folder& folder) {
@@ -164,35 +160,22 @@ TEST(KeptGamesInFiles, DamagedGamesAreSetAsideAndTheTableIsKeptAllTheSame) {
 TEST(KeptGamesInFiles, TwoCopiesSavingGamesAtOnceKeepBoth) {
     for (int round = 0; round < 10; ++round) {
         Folder folder;
-        int go[2];
-        ASSERT_EQ(pipe(go), 0);
-        std::vector<pid_t> children;
-        for (int copy = 0; copy < 2; ++copy) {
-            pid_t pid = fork();
-            if (pid == 0) {
-                close(go[1]);
-                char byte;
-                (void)!read(go[0], &byte, 1);  // both start together
-                FileStore store = folder.store();
-                const std::string mine = "C" + std::to_string(copy);
-                for (int played = 0; played < 3; ++played) {
-                    const HighScoreEntry result = row(mine, "00" + std::to_string(copy) + std::to_string(played),
-                                                      "10:00:0" + std::to_string(played));
-                    store.add_best_player(result);
-                    store.games().keep_for_row(result, game(mine + " game " + std::to_string(played)));
-                    store.games().keep_last(game(mine + " last"));
-                }
-                _exit(store.notices().empty() ? 0 : 1);
-            }
-            children.push_back(pid);
-        }
-        close(go[0]);
-        close(go[1]);
-        for (pid_t pid : children) {
-            int status = 0;
-            waitpid(pid, &status, 0);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        }
+        EXPECT_EQ(testing::copies_at_once(2,
+                                          [&](int copy) {
+                                              FileStore store = folder.store();
+                                              const std::string mine = "C" + std::to_string(copy);
+                                              for (int played = 0; played < 3; ++played) {
+                                                  const HighScoreEntry result =
+                                                      row(mine, "00" + std::to_string(copy) + std::to_string(played),
+                                                          "10:00:0" + std::to_string(played));
+                                                  store.add_best_player(result);
+                                                  store.games().keep_for_row(
+                                                      result, game(mine + " game " + std::to_string(played)));
+                                                  store.games().keep_last(game(mine + " last"));
+                                              }
+                                              return store.notices().empty();
+                                          }),
+                  0);
         FileStore store = folder.store();
         const std::vector<HighScoreEntry> rows = store.read_best_players();
         ASSERT_EQ(rows.size(), 5u);

@@ -25,6 +25,8 @@
 #include "game/playfield.h"
 #include "game/recorded_game.h"
 #include "store/kept_games_text.h"
+#include "support/own_xdg_home.h"
+#include "support/terminal_bytes.h"
 #include "support/recording_device.h"
 #include "support/virtual_console.h"
 
@@ -33,39 +35,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Home {
-    std::string path;
-    std::string data_before, config_before;
-    Home() {
-        std::string pattern = (fs::temp_directory_path() / "kroupel-replays-XXXXXX").string();
-        EXPECT_NE(mkdtemp(pattern.data()), nullptr);
-        path = pattern;
-        data_before = getenv("XDG_DATA_HOME") ? getenv("XDG_DATA_HOME") : "";
-        config_before = getenv("XDG_CONFIG_HOME") ? getenv("XDG_CONFIG_HOME") : "";
-        setenv("XDG_DATA_HOME", (path + "/data").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (path + "/config").c_str(), 1);
-    }
-    ~Home() {
-        setenv("XDG_DATA_HOME", data_before.c_str(), 1);
-        setenv("XDG_CONFIG_HOME", config_before.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string games() const { return path + "/data/kroupel/games"; }
-};
-
-std::string contents_of(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-constexpr const char* MENU = "(c) MELDANIX 1992";
-constexpr const char* UP = "\x1b[A";
-constexpr const char* DOWN = "\x1b[B";
-constexpr const char* RIGHT = "\x1b[C";
-constexpr const char* LEFT = "\x1b[D";
+// A home of the test's own; the games it starts inherit its XDG folders.
+using Home = testing::OwnXdgHome;
+using testing::file_contents;
+using namespace testing::terminal_bytes;
 
 // Bytes sent after a pause of so many milliseconds.
 struct Typed {
@@ -107,13 +80,7 @@ struct GameRun {
         return o;
     }
     void to_menu() {
-        bool menu = false;
-        for (int tries = 0; tries < 20 && !menu; ++tries) {
-            std::size_t mark = child.mark();
-            child.send(" ");
-            menu = child.wait_for_output(MENU, mark, 500);
-        }
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(child.press_space_until(MENU, 20));
         child.pass_time(100);
     }
     // One game with the pattern's keys, then the results screen and back.
@@ -265,12 +232,12 @@ TEST(ReplayBinary, GamesOnATerminalAreKeptVerifiedAndReplayed) {
         for (const KeyPattern& pattern : key_patterns()) {
             SCOPED_TRACE(pattern.name);
             game.play(pattern);
-            kept.push_back(contents_of(home.games() + "/last-game.txt"));
+            kept.push_back(file_contents(home.games() + "/last-game.txt"));
         }
         game.quit();
     }
     ASSERT_EQ(kept.size(), key_patterns().size());
-    const ReadRowGames row_games = parse_row_games(contents_of(home.games() + "/best-games.txt"));
+    const ReadRowGames row_games = parse_row_games(file_contents(home.games() + "/best-games.txt"));
     EXPECT_EQ(row_games.problem, "");
     for (std::size_t i = 0; i < kept.size(); ++i) {
         SCOPED_TRACE(key_patterns()[i].name);

@@ -214,13 +214,7 @@ TEST(KroupelBinary, WhatTheTerminalSendsThatIsNoKeyDoesNotAnswerTheQuitBox) {
     testing::PtyChild child({KROUPEL_BINARY});
     ASSERT_TRUE(child.wait_for_output("libovolnou", 0, 5000));
     // A key during the title's slide is flushed: press until the menu shows.
-    bool menu = false;
-    for (int tries = 0; tries < 10 && !menu; ++tries) {
-        std::size_t mark = child.mark();
-        child.send(" ");
-        menu = child.wait_for_output("(c) MELDANIX 1992", mark, 500);
-    }
-    ASSERT_TRUE(menu);
+    ASSERT_TRUE(child.press_space_until("(c) MELDANIX 1992", 10));
     // Each screen flushes the keys typed before it was drawn: give it time.
     child.pass_time(100);
     std::size_t mark = child.mark();

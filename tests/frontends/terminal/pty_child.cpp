@@ -210,6 +210,15 @@ bool PtyChild::pump(int timeout_ms) {
     return got;
 }
 
+bool PtyChild::press_space_until(std::string_view text, int tries) {
+    for (int tried = 0; tried < tries; ++tried) {
+        const std::size_t from = mark();
+        send(" ");
+        if (wait_for_output(text, from, 500)) return true;
+    }
+    return false;
+}
+
 bool PtyChild::wait_for_output(std::string_view text, std::size_t from, int timeout_ms) {
     auto start = std::chrono::steady_clock::now();
     for (;;) {

@@ -46,6 +46,9 @@ public:
     std::size_t mark() const { return output_.size(); }
     // Waits until the output from position `from` on holds text.
     bool wait_for_output(std::string_view text, std::size_t from = 0, int timeout_ms = 2000);
+    // Sends a space and waits half a second for text after it, up to so
+    // many times: a key the title's slide flushes is pressed again.
+    bool press_space_until(std::string_view text, int tries);
     // The next line on the report pipe without its newline; nullopt after the timeout.
     std::optional<std::string> next_report(int timeout_ms = 2000);
     // Reads output for this long, for when time itself is the point.

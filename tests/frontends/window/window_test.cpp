@@ -974,13 +974,7 @@ TEST(Window, AGamePlayedInTheTerminalReplaysInTheWindow) {
         testing::PtyOptions options;
         options.environment = {"SDL_AUDIODRIVER=dummy", data, "XDG_CONFIG_HOME=" + folder.path + "/config"};
         testing::PtyChild child({KROUPEL_BINARY}, options);
-        bool menu = false;
-        for (int tries = 0; tries < 20 && !menu; ++tries) {
-            std::size_t mark = child.mark();
-            child.send(" ");
-            menu = child.wait_for_output("(c) MELDANIX 1992", mark, 500);
-        }
-        ASSERT_TRUE(menu);
+        ASSERT_TRUE(child.press_space_until("(c) MELDANIX 1992", 20));
         child.pass_time(100);
         std::size_t mark = child.mark();
         child.send("\r");
