@@ -14,6 +14,7 @@
 #include "frontends/window/picture_placement.h"
 #include "frontends/window/screenshot_file.h"
 #include "frontends/window/window_keys.h"
+#include "frontends/window/window_signals.h"
 #include "frontends/window/x_connection.h"
 
 namespace kroupel {
@@ -127,7 +128,9 @@ WindowDevice::WindowDevice(ProgramClock& clock, WindowOpening opening)
     painter_->paint_all(picture_);
     speaker_ = std::make_unique<Speaker>(clock_);
     pads_ = std::make_unique<WindowPads>();
-    x_connection_ = x_connection_fd(window_);
+    x_ = x_connection_of(window_);
+    // On X the window sleeps on its own, and a signal must wake it there.
+    if (x_.fd >= 0) catch_window_signals();
 }
 
 WindowDevice::~WindowDevice() {
@@ -167,6 +170,7 @@ void WindowDevice::allow_for_frame() {
     SDL_GetWindowSize(window_, &width, &height);
     if (width != opened.width || height != opened.height) return;  // sized by the player meanwhile
     if (framed.width == opened.width && framed.height == opened.height) return;
+    x_quiet_ = false;
     SDL_SetWindowSize(window_, framed.width, framed.height);
     SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
@@ -177,6 +181,7 @@ bool WindowDevice::fullscreen() const {
 
 void WindowDevice::set_fullscreen(bool on) {
     if (on == fullscreen()) return;
+    x_quiet_ = false;
     const bool bare = on_bare_x_server(window_);
     if (on && bare) {
         SDL_GetWindowPosition(window_, &windowed_place_.x, &windowed_place_.y);
@@ -209,15 +214,35 @@ void WindowDevice::present(const Screen& screen) {
 void WindowDevice::draw(const Screen& screen) {
     latest_ = screen;
     PictureDamage damage = changes_.draw(screen, blink_phase_at(now_us()), picture_);
-    if (!damage.empty()) painter_->paint(picture_, damage);
+    if (damage.empty()) return;
+    painter_->paint(picture_, damage);
+    x_quiet_ = false;
 }
 
 void WindowDevice::take_events() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) handle_event(event);
+    if (window_signal_came()) end_program(WINDOW_CLOSED_EXIT_CODE);
+    if (events_may_have_come()) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle_event(event);
+        pumped_at_us_ = monotonic_us();
+        x_quiet_ = false;
+    }
     take_pad_repeats();
     if (!frame_allowed_for_) allow_for_frame();
     do_chores();
+}
+
+bool WindowDevice::events_may_have_come() {
+    if (x_.fd < 0 || pads_->any()) return true;
+    if (monotonic_us() - pumped_at_us_ >= PAD_LOOK_US) return true;
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+    return look_at_x(0);
+}
+
+bool WindowDevice::look_at_x(std::int64_t wait_us) {
+    bool came = wait_for_x_events(x_, window_signal_fd(), wait_us, x_quiet_);
+    x_quiet_ = !came;
+    return came;
 }
 
 void WindowDevice::handle_event(const SDL_Event& event) {
@@ -316,10 +341,11 @@ std::int64_t WindowDevice::next_chore_us() const {
 void WindowDevice::do_chores() {
     std::int64_t now = monotonic_us();
     if (title_back_at_us_ >= 0 && now >= title_back_at_us_) {
-        SDL_SetWindowTitle(window_, plain_title().c_str());
+        show_title(plain_title());
         title_back_at_us_ = -1;
     }
     if (pointer_hides_at_us_ >= 0 && now >= pointer_hides_at_us_) {
+        x_quiet_ = false;
         SDL_ShowCursor(SDL_DISABLE);
         pointer_hides_at_us_ = -1;
     }
@@ -327,7 +353,12 @@ void WindowDevice::do_chores() {
 
 void WindowDevice::set_title(std::string_view title) {
     title_ = std::string(title);
-    if (title_back_at_us_ < 0 && window_ != nullptr) SDL_SetWindowTitle(window_, plain_title().c_str());
+    if (title_back_at_us_ < 0 && window_ != nullptr) show_title(plain_title());
+}
+
+void WindowDevice::show_title(const std::string& title) {
+    x_quiet_ = false;
+    SDL_SetWindowTitle(window_, title.c_str());
 }
 
 std::string WindowDevice::plain_title() const {
@@ -336,11 +367,11 @@ std::string WindowDevice::plain_title() const {
 
 void WindowDevice::show_notice_in_title(const std::string& notice) {
     title_notice_ = title_notice_.empty() ? notice : title_notice_ + " / " + notice;
-    if (title_back_at_us_ < 0 && window_ != nullptr) SDL_SetWindowTitle(window_, plain_title().c_str());
+    if (title_back_at_us_ < 0 && window_ != nullptr) show_title(plain_title());
 }
 
 void WindowDevice::tell_in_title(const std::string& message) {
-    SDL_SetWindowTitle(window_, (title_ + " - " + message).c_str());
+    show_title(title_ + " - " + message);
     title_back_at_us_ = monotonic_us() + TITLE_MESSAGE_US;
 }
 
@@ -405,20 +436,30 @@ void WindowDevice::wait(std::int64_t time_us, bool until_key) {
             std::int64_t until_chore = std::max<std::int64_t>(0, chore - monotonic_us());
             if (timeout_us < 0 || until_chore < timeout_us) timeout_us = until_chore;
         }
-        SDL_Event event;
-        bool got = false;
-        if (pads_->any() && x_connection_ >= 0) {
-            // The next turn of the loop lets SDL read the pads and the keys.
-            wait_for_x_connection(x_connection_, timeout_us < 0 ? PAD_READ_US : std::min(timeout_us, PAD_READ_US));
-        } else if (timeout_us < 0) {
-            got = SDL_WaitEvent(&event) != 0;
-        } else if (timeout_us >= 1000) {
-            got = SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(timeout_us / 1000, INT_MAX))) != 0;
-        } else {
-            sleep_us(timeout_us);
-        }
-        if (got) handle_event(event);
+        sleep_for_events(timeout_us);
     }
+}
+
+void WindowDevice::sleep_for_events(std::int64_t wait_us) {
+    if (x_.fd >= 0) {
+        // SDL looks for pads plugged in when it pumps its events, and
+        // reads the pads that are there.
+        std::int64_t look_us = pads_->any() ? PAD_READ_US
+                                            : std::max<std::int64_t>(0, pumped_at_us_ + PAD_LOOK_US - monotonic_us());
+        if (wait_us < 0 || look_us < wait_us) wait_us = look_us;
+        look_at_x(wait_us);
+        return;
+    }
+    SDL_Event event;
+    bool got = false;
+    if (wait_us < 0) {
+        got = SDL_WaitEvent(&event) != 0;
+    } else if (wait_us >= 1000) {
+        got = SDL_WaitEventTimeout(&event, int(std::min<std::int64_t>(wait_us / 1000, INT_MAX))) != 0;
+    } else {
+        sleep_us(wait_us);
+    }
+    if (got) handle_event(event);
 }
 
 std::int64_t WindowDevice::now_us() { return clock_.now_us(); }

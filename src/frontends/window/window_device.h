@@ -28,6 +28,7 @@
 #include "frontends/picture/picture_fit.h"
 #include "frontends/window/window_painter.h"
 #include "frontends/window/window_pads.h"
+#include "frontends/window/x_connection.h"
 
 namespace kroupel {
 
@@ -94,7 +95,18 @@ private:
     // Sleeps until time_us (-1: no limit) or, with until_key, until a key
     // has come; handles every event and redraws at blink changes.
     void wait(std::int64_t time_us, bool until_key);
+    // Sleeps until wait_us have passed (-1: no limit) or something wakes the
+    // window.
+    void sleep_for_events(std::int64_t wait_us);
+    // The chores that are due, the events that came, the pads' repeats.
     void take_events();
+    // Whether pumping SDL's events is worth its cost: something came on the
+    // X connection or into SDL's queue, pads are there to be read, or it is
+    // time for SDL to look for pads plugged in.
+    bool events_may_have_come();
+    // Sleeps on the X connection for up to wait_us; true when something may
+    // have come.
+    bool look_at_x(std::int64_t wait_us);
     void handle_event(const SDL_Event& event);
     void on_window_event(const SDL_WindowEvent& event);
     void on_key_down(const SDL_KeyboardEvent& event);
@@ -112,6 +124,7 @@ private:
     void save_screenshot();
     void tell_in_title(const std::string& message);
     std::string plain_title() const;
+    void show_title(const std::string& title);
     void close_window();
     // The game controllers' keys: their events, and the repeats that are due.
     bool take_pad_event(const SDL_Event& event);
@@ -143,7 +156,11 @@ private:
     std::int64_t pointer_hides_at_us_ = -1;    // machine's clock; -1: hidden or nothing to do
     std::unique_ptr<WindowPads> pads_;
     KeysRead keys_read_;
-    int x_connection_ = -1;  // the X connection's descriptor, for the wait with pads plugged in
+    XConnection x_;                     // the window's own wait; none off X11
+    std::int64_t pumped_at_us_ = 0;     // machine's clock: when SDL last pumped its events
+    // Nothing has been asked of the X server or read from it since the
+    // connection was last found empty: a look at the socket alone tells.
+    bool x_quiet_ = false;
 };
 
 }  // namespace kroupel

@@ -8,19 +8,25 @@
 
 namespace kroupel {
 
-int x_connection_fd(SDL_Window* window) {
+XConnection x_connection_of(SDL_Window* window) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return -1;
-    return ConnectionNumber(info.info.x11.display);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return {};
+    return XConnection{info.info.x11.display, ConnectionNumber(info.info.x11.display)};
 }
 
-void wait_for_x_connection(int fd, std::int64_t wait_us) {
+bool wait_for_x_events(const XConnection& connection, int wake_fd, std::int64_t wait_us, bool quiet) {
+    if (!quiet) {
+        // What the window asked for goes out before it sleeps; events that
+        // came with a reply sit in a queue already, where poll cannot see
+        // them: flushing moves them into Xlib's.
+        XFlush(connection.display);
+        if (XEventsQueued(connection.display, QueuedAlready) > 0) return true;
+    }
     if (wait_us < 0) wait_us = 0;
-    pollfd connection{fd, POLLIN, 0};
+    pollfd readable[2] = {{connection.fd, POLLIN, 0}, {wake_fd, POLLIN, 0}};
     timespec wait{time_t(wait_us / 1'000'000), long(wait_us % 1'000'000) * 1000};
-    // A signal ends the wait early; the caller looks at its clock and waits on.
-    ppoll(&connection, 1, &wait, nullptr);
+    return ppoll(readable, wake_fd >= 0 ? 2 : 1, &wait, nullptr) != 0;
 }
 
 }  // namespace kroupel

@@ -1,13 +1,16 @@
-// The window's own wait while a game controller is plugged in. SDL reads a
-// plugged-in controller by waking every millisecond for as long as it is
-// there (an idle menu then costs a thousand wake-ups a second); the window
-// sleeps on its X connection instead, which wakes it the moment a key or a
-// window event comes, and has SDL read the pads between times.
+// The window's own wait on its X connection. SDL's wait pumps its events
+// three or four times around each sleep, and with a game controller plugged
+// in it wakes every millisecond for as long as the controller is there (an
+// idle menu then costs a thousand wake-ups a second). The window sleeps on
+// its X connection instead, which wakes it the moment a key or a window
+// event comes, and pumps SDL's events only when something may have come.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
+
+struct _XDisplay;
 
 namespace kroupel {
 
@@ -15,11 +18,23 @@ namespace kroupel {
 // 100 times a second, far within the shortest step of the game.
 inline constexpr std::int64_t PAD_READ_US = 10'000;
 
-// The file descriptor of the X connection the window is on; -1 when it is
-// not on X11 (the window then leaves the waiting to SDL).
-int x_connection_fd(SDL_Window* window);
+// How often SDL is let look for a controller plugged in while nothing else
+// wakes the window, as SDL's own wait does.
+inline constexpr std::int64_t PAD_LOOK_US = 3'000'000;
 
-// Sleeps until the connection has something to read, or wait_us have passed.
-void wait_for_x_connection(int fd, std::int64_t wait_us);
+struct XConnection {
+    _XDisplay* display = nullptr;
+    int fd = -1;  // -1 when the window is not on X11: SDL then does the waiting
+};
+
+XConnection x_connection_of(SDL_Window* window);
+
+// Sleeps until the X server has sent something, wake_fd (-1: none) is
+// readable, or wait_us have passed. True when something may have come:
+// events read already and queued, either descriptor readable, or a signal
+// that ended the sleep. Quiet: nothing has been asked of the server or read
+// from it since the connection was last found empty, so that no event can
+// sit read already in Xlib's or XCB's queue and the socket alone tells.
+bool wait_for_x_events(const XConnection& connection, int wake_fd, std::int64_t wait_us, bool quiet);
 
 }  // namespace kroupel

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <climits>
+#include <cstring>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -116,6 +117,8 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
+
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
@@ -344,6 +347,34 @@ TEST(Window, TypedLettersReachTheProgram) {
     std::optional<int> status = game.wait_exit(3000);
     ASSERT_TRUE(status);
     EXPECT_EQ(testing::describe_status(*status), "exit 0");
+}
+
+// SIGINT and SIGTERM end the program as closing the window does, at once,
+// whether it sleeps waiting for a key at the menu or between two steps.
+TEST(Window, ASignalEndsItAtOnceAsClosingTheWindowDoes) {
+    XDisplay x(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!x.started()) GTEST_SKIP() << "no X server for the window: " << x.problem();
+    struct Case {
+        int signal_number;
+        bool in_play;
+    };
+    for (const Case& c : {Case{SIGTERM, false}, Case{SIGINT, false}, Case{SIGTERM, true}}) {
+        SCOPED_TRACE(std::string(strsignal(c.signal_number)) + (c.in_play ? " in play" : " at the menu"));
+        TempFolder folder;
+        WindowGame game(x.name(), folder.path, {}, {"--no-save"});
+        unsigned long window = x.find_window("Kroupel TOBLI", 5000);
+        ASSERT_NE(window, 0u);
+        ASSERT_TRUE(wait_until_shown(x, window, expected_picture({}), 15000, "space"));
+        if (c.in_play) {
+            x.press(window, "Return");
+            x.press(window, "Left");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        ASSERT_EQ(kill(game.pid(), c.signal_number), 0);
+        std::optional<int> status = game.wait_exit(500);
+        ASSERT_TRUE(status) << "still running 500 ms after the signal";
+        EXPECT_EQ(testing::describe_status(*status), "exit 130");
+    }
 }
 
 TEST(Window, PlaysTheTunesFirstNotesAndTheStepClicksExactlyThroughSdlsDiskDriver) {
