@@ -14,11 +14,6 @@ namespace kroupel {
 
 namespace {
 
-void add_utf8(std::string& out, char32_t code_point) {
-    char bytes[4];
-    out.append(bytes, encode_utf8(code_point, bytes));
-}
-
 // The DOS colour (an index of the VGA's palette) of a terminal colour
 // 0..15: the order of the first eight differs, the bright half follows.
 int dos_color_of(short terminal_color) {
@@ -245,21 +240,37 @@ void CellWriter::draw_cell(std::string& out, const Screen& screen, int column, i
     else put_glyph(out, r, c, screen.at(column, row));
 }
 
+const CellWriter::CellLook& CellWriter::look_of(const Cell& cell) {
+    if (last_look_known_ && last_look_.cell == cell) return last_look_;
+    CellLook look;
+    look.cell = cell;
+    look.pen = pen_of(cell);
+    look.lit = shows_glyph(cell);
+    CellStyle style = unicode_ ? cell_style(cell.attribute, depth_) : ascii_cell_style(cell.ch, cell.attribute, depth_);
+    std::uint8_t ch = style.blank || cell.ch == 0 ? std::uint8_t(' ') : cell.ch;
+    if (unicode_) {
+        look.length = int(encode_utf8(CP437_TO_UNICODE[ch], look.text));
+    } else {
+        look.text[0] = CP437_TO_ASCII[ch];
+        look.length = 1;
+    }
+    last_look_ = look;
+    last_look_known_ = true;
+    return last_look_;
+}
+
 void CellWriter::put_glyph(std::string& out, int r, int c, const Cell& cell) {
     move_to(out, r, c);
-    Pen pen = pen_of(cell);
+    const CellLook& look = look_of(cell);
+    Pen pen = look.pen;
     // Bold left on over a blank cell lights nothing (no terminal draws it
     // in the background) and saves turning it off and on again around the
     // freed tail cell of every step on a terminal of 8 colours, where bold
     // is the bright half of the colours. It is never turned on for one.
-    if (pen_known_ && pen_.bold && !pen.bold && !shows_glyph(cell) && !pen_.blink &&
-        (pen.reverse || !pen_.reverse))
+    if (pen_known_ && pen_.bold && !pen.bold && !look.lit && !pen_.blink && (pen.reverse || !pen_.reverse))
         pen.bold = true;
     set_pen(out, pen);
-    CellStyle style = unicode_ ? cell_style(cell.attribute, depth_) : ascii_cell_style(cell.ch, cell.attribute, depth_);
-    std::uint8_t ch = style.blank || cell.ch == 0 ? std::uint8_t(' ') : cell.ch;
-    if (unicode_) add_utf8(out, CP437_TO_UNICODE[ch]);
-    else out += CP437_TO_ASCII[ch];
+    out.append(look.text, std::size_t(look.length));
     cursor_row_ = r;
     cursor_column_ = c + 1;
     // At the right margin the cursor stays or wraps, as the terminal does it.

@@ -56,6 +56,18 @@ private:
     void draw_cell(std::string& out, const Screen& screen, int column, int row);
     void draw_last_cell(std::string& out, const Screen& screen);
     void put_glyph(std::string& out, int row, int column, const Cell& cell);
+    // How a cell is drawn: its pen, whether its glyph lights anything, and
+    // the character that goes out, in the terminal's encoding.
+    struct CellLook {
+        Cell cell;
+        Pen pen;
+        bool lit = false;
+        char text[4] = {};
+        int length = 0;
+    };
+    // The look of the cell, worked out once for a run of like cells (most
+    // of a screen is blank).
+    const CellLook& look_of(const Cell& cell);
     Pen pen_of(const Cell& cell) const;
     int color_number(short terminal_color) const;
     void set_pen(std::string& out, const Pen& pen);
@@ -83,6 +95,9 @@ private:
     bool look_known_ = false;
     CursorLook look_ = CursorLook::Bar;
     bool cursor_style_used_ = false;
+
+    CellLook last_look_;  // of the last cell looked at
+    bool last_look_known_ = false;
 };
 
 }  // namespace kroupel
