@@ -3,7 +3,8 @@
 // picture keeps ?random, marks the language named and, in the middle of a
 // game, asks before it loads the other language (the game plays on when the
 // player says no); ?random gives each load a field of its own, while without
-// it two loads show the same field. The live region holds the screen's rows
+// it two loads show the same field. The links stand off the picture where
+// the page has room for them. The live region holds the screen's rows
 // as text, and the keys the screens read are the page's keys.
 //
 // Usage: node page_language_test.cjs PAGE_FOLDER NODE_MODULES [SCREENSHOT_FOLDER]
@@ -146,6 +147,34 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   await waitForRow(page, 6, "MELDANIX uv");
   check(await page.evaluate(() => document.documentElement.lang) === "cs", "the Czech page's language");
   await page.close();
+
+  // The language links stand off the picture wherever the page leaves room
+  // for them: above it, or one above the other in the margin at its right
+  // (a laptop's small window, a wide one, a tall one).
+  for (const [width, height] of [[844, 390], [960, 600], [1000, 700], [1200, 500]]) {
+    const sized = await browser.newPage({ viewport: { width, height } });
+    failOnPageErrors(sized);
+    await sized.goto(url);
+    await sized.keyboard.press("Space");
+    await waitForRow(sized, 6, "MELDANIX uv");
+    const boxes = await sized.evaluate(() => {
+      const place = kroupelPage.page.placement;
+      const ratio = place.ratio;
+      return {
+        picture: { left: place.x / ratio, top: place.top + place.y / ratio,
+                   right: (place.x + place.width) / ratio, bottom: place.top + (place.y + place.height) / ratio },
+        links: [...document.querySelectorAll("#language a")].map(a => a.getBoundingClientRect().toJSON()),
+      };
+    });
+    const { picture } = boxes;
+    for (const link of boxes.links) {
+      const apart = link.right <= picture.left || link.left >= picture.right ||
+                    link.bottom <= picture.top || link.top >= picture.bottom;
+      check(apart, `${width}x${height}: a language link ${JSON.stringify(link)} covers the picture ${JSON.stringify(picture)}`);
+      check(link.right <= width && link.bottom <= height, `${width}x${height}: a language link is off the page`);
+    }
+    await sized.close();
+  }
 
   // Fields: the same twice without ?random, others with it.
   const fixedA = await firstField(browser, url, "MELDANIX uv", "HRA");
