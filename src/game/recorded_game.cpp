@@ -97,51 +97,46 @@ void GamePlayer::pump_keys(std::deque<ArrivedCode>& queue) {
     if (pace_ == PlaybackPace::live) take_viewer_keys();
 }
 
+// A space pauses the playback and the next one lets it go on; ESC stops
+// it, paused or not. The time paused is left out of the game's time.
 void GamePlayer::take_viewer_keys() {
+    bool paused = false;
+    std::int64_t paused_at = 0;
+    for (;;) {
+        for (std::uint8_t code : viewer_presses()) {
+            if (stopping_) break;
+            if (code == KEY_ESC) {
+                stopping_ = true;
+                stopped_by_viewer_ = true;
+            } else if (code == ' ') {
+                if (paused && start_us_ >= 0) start_us_ += device_.now_us() - paused_at;
+                if (!paused) paused_at = device_.now_us();
+                paused = !paused;
+            }
+        }
+        if (!paused) return;
+        if (stopping_) {
+            if (start_us_ >= 0) start_us_ += device_.now_us() - paused_at;
+            return;
+        }
+        device_.wait_for_input();
+    }
+}
+
+const std::vector<std::uint8_t>& GamePlayer::viewer_presses() {
     viewer_keys_.clear();
     device_.pump_keys(viewer_keys_);
+    viewer_presses_.clear();
     for (const ArrivedCode& key : viewer_keys_) {
         if (viewer_scan_code_next_) {
             viewer_scan_code_next_ = false;
             continue;
         }
         if (key.code == KEY_EXTENDED) viewer_scan_code_next_ = true;
-        if (key.repeat) continue;
-        if (key.code == KEY_ESC && !stopping_) {
-            stopping_ = true;
-            stopped_by_viewer_ = true;
-        } else if (key.code == ' ' && !stopping_) {
-            pause();
-        }
+        if (!key.repeat) viewer_presses_.push_back(key.code);
     }
     viewer_keys_.clear();
-}
-
-void GamePlayer::pause() {
-    std::int64_t paused_at = device_.now_us();
-    for (;;) {
-        device_.wait_for_input();
-        viewer_keys_.clear();
-        device_.pump_keys(viewer_keys_);
-        bool go_on = false;
-        for (const ArrivedCode& key : viewer_keys_) {
-            if (viewer_scan_code_next_) {
-                viewer_scan_code_next_ = false;
-                continue;
-            }
-            if (key.code == KEY_EXTENDED) viewer_scan_code_next_ = true;
-            if (key.repeat) continue;
-            if (key.code == KEY_ESC) {
-                stopping_ = true;
-                stopped_by_viewer_ = true;
-                go_on = true;
-            } else if (key.code == ' ') {
-                go_on = true;
-            }
-        }
-        if (go_on) break;
-    }
-    if (start_us_ >= 0) start_us_ += device_.now_us() - paused_at;
+    return viewer_presses_;
 }
 
 void GamePlayer::hold_until(std::int64_t at_us) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/console.h"
 #include "console/device.h"
@@ -80,7 +81,9 @@ public:
 
 private:
     void take_viewer_keys();
-    void pause();
+    // The keys the viewer pressed since the last look: neither the scan
+    // code after an extended key nor the repeats of a held key.
+    const std::vector<std::uint8_t>& viewer_presses();
     void hold_until(std::int64_t at_us);
     void mismatch(const char* why);
 
@@ -88,6 +91,7 @@ private:
     const GameRecord& record_;
     PlaybackPace pace_;
     std::deque<ArrivedCode> viewer_keys_;
+    std::vector<std::uint8_t> viewer_presses_;
     std::size_t next_ = 0;  // the next keys of the record
     std::uint64_t call_ = 0;
     std::uint64_t waited_in_call_ = 0;

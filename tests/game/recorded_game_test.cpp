@@ -80,13 +80,15 @@ struct PlayedBack {
     std::vector<ToneRecord> tones;
 };
 
-PlayedBack play_record(const std::string& replay, PlaybackPace pace) {
+PlayedBack play_record(const std::string& replay, PlaybackPace pace,
+                       const std::function<void(VirtualDevice&)>& viewer_keys = {}) {
     ReplayReading reading = read_replay(replay);
     EXPECT_TRUE(reading.record) << reading.why_not << "\n" << replay;
     PlayedBack back;
     if (!reading.record) return back;
     RecordingDevice device;
     device.keys_from_elsewhere();
+    if (viewer_keys) viewer_keys(device);
     GamePlayer player(device, *reading.record, pace);
     Console console(player);
     back.result = play_back(console, player);
@@ -220,6 +222,59 @@ TEST(RecordedGame, PlaysBackAsFastAsItGoesToTheSameScreensAndEnd) {
             if (at < game.shown.size() && same_screen(s.screen, game.shown[at].screen)) ++at;
         }
         EXPECT_EQ(at, game.shown.size());
+    }
+}
+
+// The viewer's keys at a live playback: a space pauses it and the next one
+// lets it go on, the time paused left out of the game's; ESC stops it,
+// paused or not; the keys of one look count in their order.
+TEST(RecordedGame, TheViewersSpacePausesAndEscStopsTheLivePlayback) {
+    const RecordedCase& game_case = recorded_cases().front();
+    PlayedGame game = play_recorded(game_case.keys, game_case.before, game_case.steering);
+    struct ViewerCase {
+        const char* name;
+        std::function<void(VirtualDevice&)> keys;
+        bool stopped;
+        std::int64_t stopped_by_ms;  // no screen of the game after it, when stopped
+        std::int64_t later_ms;       // the screens after 3000 ms of the game come up to so much later
+    };
+    const ViewerCase cases[] = {
+        {"a pause of 2.5 s", [](VirtualDevice& d) { d.keys_at(3000, " "); d.keys_at(5500, " "); }, false, 0, 2500},
+        {"two spaces at once", [](VirtualDevice& d) { d.keys_at(3000, "  "); }, false, 0, 0},
+        {"ESC", [](VirtualDevice& d) { d.key_at(3000, KEY_ESC); }, true, 3000 + 280, 0},
+        {"ESC while paused", [](VirtualDevice& d) { d.keys_at(3000, " "); d.key_at(4000, KEY_ESC); }, true,
+         3000 + 280, 0},
+        {"a space then ESC at once", [](VirtualDevice& d) { d.keys_at(3000, " \x1b"); }, true, 3000 + 280, 0},
+        {"ESC during an ESC-less stretch of play", [](VirtualDevice& d) { d.key_at(6000, KEY_ESC); }, true,
+         6000 + 280, 0},
+    };
+    for (const ViewerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayedBack back = play_record(game.replay, PlaybackPace::live, c.keys);
+        EXPECT_EQ(back.result.stopped_by_viewer, c.stopped);
+        EXPECT_EQ(back.result.as_recorded, !c.stopped) << back.result.why_not;
+        // The viewer's keys are looked at when the game reads its keys, once
+        // a step: a pause begins at the step after the space.
+        std::size_t at = 0;
+        std::int64_t shift_ms = -1;
+        for (const ShownScreen& s : back.shown) {
+            if (at >= game.shown.size() || !same_screen(s.screen, game.shown[at].screen)) continue;
+            const std::int64_t recorded_ms = game.shown[at].clock_ms;
+            if (c.stopped) {
+                EXPECT_LE(recorded_ms, c.stopped_by_ms) << "screen " << at;
+            } else if (recorded_ms <= 3000) {
+                EXPECT_EQ(s.clock_ms, recorded_ms) << "screen " << at;
+            } else {
+                if (shift_ms < 0) shift_ms = s.clock_ms - recorded_ms;
+                EXPECT_EQ(s.clock_ms - recorded_ms, shift_ms) << "screen " << at;
+            }
+            ++at;
+        }
+        if (!c.stopped) {
+            EXPECT_EQ(at, game.shown.size());
+            EXPECT_LE(shift_ms, c.later_ms);
+            EXPECT_GE(shift_ms, c.later_ms - 280);
+        }
     }
 }
 
