@@ -7,18 +7,9 @@
 "use strict";
 
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText, waitForRow } = require("./page_screen.cjs");
+const { rowText, waitForRow, czechMenu, firstBoardToInitials } = require("./page_screen.cjs");
 
 const KEY = "kroupel/best-players";
-
-// From a fresh load to the menu.
-async function toMenu(page) {
-  await page.keyboard.press("x");  // starts the page
-  if (!(await waitForRow(page, 25, "Stiskni libovolnou kl"))) throw new Error("no title prompt");
-  await page.keyboard.press("Enter");
-  if (!(await waitForRow(page, 4, "Kroupel TOBLI - menu :"))) throw new Error("no menu");
-  await page.waitForTimeout(100);
-}
 
 async function table(page) {
   await page.keyboard.press("ArrowRight");
@@ -37,15 +28,8 @@ runPageTest("the page kept its table across reloads", async ({ browser, url }) =
     if (message.type() === "warning") warnings.push(message.text());
   });
   await page.goto(url);
-  await toMenu(page);
-  // The first board is always the same: down for two to four steps, then
-  // left, eats a food and hits poison.
-  await page.keyboard.press("Enter");
-  if (!(await waitForRow(page, 2, "SKORE:"))) throw new Error("no board");
-  await page.keyboard.press("ArrowDown");
-  await page.waitForTimeout(700);
-  await page.keyboard.press("ArrowLeft");
-  if (!(await waitForRow(page, 13, "Tvoje inicialy ?"))) throw new Error("the result did not enter the table");
+  await czechMenu(page);
+  await firstBoardToInitials(page);
   await page.keyboard.type("ZQ");
   await page.keyboard.press("Enter");
   let screen = await waitForRow(page, 24, "Stiskni cokoli pro n");
@@ -55,7 +39,7 @@ runPageTest("the page kept its table across reloads", async ({ browser, url }) =
         `stored: ${JSON.stringify(stored)}`);
 
   await page.reload();
-  await toMenu(page);
+  await czechMenu(page);
   screen = await table(page);
   check(rowText(screen, 12).includes("ZQ         "), `after the reload row 12 is ${rowText(screen, 12)}`);
   check(warnings.length === 0, `warnings: ${warnings.join(" / ")}`);
@@ -65,7 +49,7 @@ runPageTest("the page kept its table across reloads", async ({ browser, url }) =
                   "[OWNED     ] 12345 01-01-2026 00:00:00\nend\n";
   await page.evaluate(([key, value]) => localStorage.setItem(key, value), [KEY, hostile]);
   await page.reload();
-  await toMenu(page);
+  await czechMenu(page);
   screen = await table(page);
   for (let row = 12; row <= 20; row += 2)
     check(rowText(screen, row).includes("?????????? ? 0000"),  // "│" reads as "?"

@@ -12,7 +12,7 @@
 
 const path = require("path");
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText, readScreen, waitForScreen, boardShown } = require("./page_screen.cjs");
+const { rowText, readScreen, waitForScreen, boardShown, rowShown } = require("./page_screen.cjs");
 
 // The on-screen keys the page offers now (shown once a touch is seen).
 const offeredKeys = page => page.evaluate(() =>
@@ -45,20 +45,6 @@ async function checkLiveRegion(page, what) {
 
 const screenshotFolder = process.argv[4];
 
-async function waitForRow(page, row, wanted, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  let text = "";
-  while (Date.now() < until) {
-    const screen = await page.evaluate(() => kroupelScreen()).catch(() => null);
-    if (screen) {
-      text = rowText(screen, row);
-      if (text.includes(wanted)) return screen;
-    }
-    await new Promise(resolve => setTimeout(resolve, 10));
-  }
-  throw new Error(`timed out waiting for "${wanted}" on row ${row}; it reads "${text}"`);
-}
-
 // Loads the page at the address, plays up to the first game's field and
 // returns the field's rows 4..22.
 async function firstField(browser, url, presenter, menuItem) {
@@ -66,12 +52,12 @@ async function firstField(browser, url, presenter, menuItem) {
   failOnPageErrors(page);
   await page.goto(url);
   await page.keyboard.press("Space");  // lets the page sound; the game starts
-  await waitForRow(page, 6, presenter);
-  await waitForRow(page, 19, presenter.startsWith("MELDANIX p") ? "Version 1.1" : "Verze 1. 1.");
+  await rowShown(page, 6, presenter);
+  await rowShown(page, 19, presenter.startsWith("MELDANIX p") ? "Version 1.1" : "Verze 1. 1.");
   await page.keyboard.press("Space");  // ends the title's tune
-  await waitForRow(page, 13, menuItem);
+  await rowShown(page, 13, menuItem);
   await page.keyboard.press("Enter");
-  const screen = await waitForRow(page, 2, "0000");
+  const screen = await rowShown(page, 2, "0000");
   const field = [];
   for (let row = 4; row <= 22; ++row) field.push(rowText(screen, row));
   await page.close();
@@ -84,10 +70,10 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   failOnPageErrors(page);
   await page.goto(url + "?lang=en&random");
   await page.keyboard.press("Space");
-  await waitForRow(page, 6, "MELDANIX presents:");
-  await waitForRow(page, 25, "Press any key to continue");
+  await rowShown(page, 6, "MELDANIX presents:");
+  await rowShown(page, 25, "Press any key to continue");
   await page.keyboard.press("Space");
-  const menu = await waitForRow(page, 13, "GO!          KEYS & SOUND          RECORDS");
+  const menu = await rowShown(page, 13, "GO!          KEYS & SOUND          RECORDS");
   check(rowText(menu, 4).includes("Kroupel TOBLI - menu:"), "the English menu's heading");
   await checkLiveRegion(page, "the English menu");
   check(await offeredKeys(page) === "ArrowLeft ArrowRight Escape Enter", `the menu offers ${await offeredKeys(page)}`);
@@ -102,10 +88,10 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   // The English quit box reads Y and N.
   await page.keyboard.press("End");
   await page.keyboard.press("Enter");
-  await waitForRow(page, 22, "Are you sure?");
+  await rowShown(page, 22, "Are you sure?");
   check(await offeredKeys(page) === "Y N", `the English quit box offers ${await offeredKeys(page)}`);
   await page.keyboard.press("n");
-  await waitForRow(page, 13, "GO!");
+  await rowShown(page, 13, "GO!");
   const control = await page.evaluate(() => {
     const links = [...document.querySelectorAll("#language a")];
     return {
@@ -144,7 +130,7 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
                      page.click("#language a[lang=cs]")]);
   check(new URL(page.url()).searchParams.get("lang") === "cs", `the Czech link led to ${page.url()}`);
   await page.keyboard.press("Space");
-  await waitForRow(page, 6, "MELDANIX uv");
+  await rowShown(page, 6, "MELDANIX uv");
   check(await page.evaluate(() => document.documentElement.lang) === "cs", "the Czech page's language");
   await page.close();
 
@@ -156,7 +142,7 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
     failOnPageErrors(sized);
     await sized.goto(url);
     await sized.keyboard.press("Space");
-    await waitForRow(sized, 6, "MELDANIX uv");
+    await rowShown(sized, 6, "MELDANIX uv");
     const boxes = await sized.evaluate(() => {
       const place = kroupelPage.page.placement;
       const ratio = place.ratio;
@@ -194,7 +180,7 @@ runPageTest("the page's languages and fields passed", async ({ browser, url }) =
   async function titleAndNotice(search, presenter) {
     await shown.goto(url + search);
     await shown.keyboard.press("Space");
-    await waitForRow(shown, 6, presenter);
+    await rowShown(shown, 6, presenter);
     const said = await shown.evaluate(() => {
       const notice = document.getElementById("notice");
       return { text: notice.hidden ? "" : notice.textContent, lang: document.documentElement.lang,

@@ -13,23 +13,9 @@ const fs = require("fs");
 const os = require("os");
 const path = require("path");
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText } = require("./page_screen.cjs");
+const { rowText, rowShown } = require("./page_screen.cjs");
 
 const binary = process.argv[4];
-
-async function waitForRow(page, row, wanted, timeoutMs = 20000) {
-  const until = Date.now() + timeoutMs;
-  let text = "";
-  while (Date.now() < until) {
-    const screen = await page.evaluate(() => kroupelScreen()).catch(() => null);
-    if (screen) {
-      text = rowText(screen, row);
-      if (text.includes(wanted)) return screen;
-    }
-    await new Promise(resolve => setTimeout(resolve, 10));
-  }
-  throw new Error(`timed out waiting for "${wanted}" on row ${row}; it reads "${text}"`);
-}
 
 async function waitFor(page, test, what, timeoutMs = 10000) {
   const until = Date.now() + timeoutMs;
@@ -71,12 +57,12 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
   failOnPageErrors(page);
   await page.goto(url);
   await page.keyboard.press("Space");
-  await waitForRow(page, 6, "MELDANIX");
-  await waitForRow(page, 25, "Stiskni");
+  await rowShown(page, 6, "MELDANIX");
+  await rowShown(page, 25, "Stiskni");
   await page.keyboard.press("Space");
-  await waitForRow(page, 13, "HRA");
+  await rowShown(page, 13, "HRA");
   await page.keyboard.press("Enter");
-  await waitForRow(page, 2, "0000");
+  await rowShown(page, 2, "0000");
   await page.waitForTimeout(300);
   for (const key of ["ArrowUp", "ArrowLeft", "ArrowDown", "ArrowLeft"]) {
     await page.keyboard.press(key);
@@ -107,12 +93,12 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
                 document.getElementById("replay-line").textContent, "the replay's line");
   const said = await watch.evaluate(() => document.getElementById("replay-line").textContent);
   check(said.startsWith("Záznam hry z odkazu"), `the line says "${said}"`);
-  await waitForRow(watch, 2, "SKORE");
+  await rowShown(watch, 2, "SKORE");
   check((await watch.title()) === "Kroupel TOBLI - záznam hry", `the title is "${await watch.title()}"`);
-  const end = await waitForRow(watch, 24, "Záznam hry skoncil", 20000);
+  const end = await rowShown(watch, 24, "Záznam hry skoncil", 20000);
   check(rowText(end, 2).includes("SKORE: " + score.padStart(4, "0")), `the replay's score: ${rowText(end, 2)}`);
   await watch.keyboard.press("Space");
-  await waitForRow(watch, 6, "MELDANIX");  // the game follows
+  await rowShown(watch, 6, "MELDANIX");  // the game follows
   check(await watch.evaluate(() => document.getElementById("replay-line").hidden), "the line goes with the replay");
   await watch.close();
 
@@ -124,9 +110,9 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
   failOnPageErrors(nativePage);
   await nativePage.goto(url + "#replay=t" + base64url(text));
   await nativePage.keyboard.press("Space");
-  await waitForRow(nativePage, 2, "SCORE: 0000");
+  await rowShown(nativePage, 2, "SCORE: 0000");
   check((await nativePage.title()) === "Kroupel TOBLI - replay", `the title is "${await nativePage.title()}"`);
-  await waitForRow(nativePage, 24, "The replay has ended. Press any key.", 20000);
+  await rowShown(nativePage, 24, "The replay has ended. Press any key.", 20000);
   await nativePage.close();
 
   // ?daily: the day's field, and the record says so.
@@ -134,11 +120,11 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
   failOnPageErrors(daily);
   await daily.goto(url + "?daily");
   await daily.keyboard.press("Space");
-  await waitForRow(daily, 25, "Stiskni");
+  await rowShown(daily, 25, "Stiskni");
   await daily.keyboard.press("Space");
-  await waitForRow(daily, 13, "HRA");
+  await rowShown(daily, 13, "HRA");
   await daily.keyboard.press("Enter");
-  await waitForRow(daily, 2, "0000");
+  await rowShown(daily, 2, "0000");
   await daily.waitForTimeout(200);
   await daily.keyboard.press("Escape");
   const dailyText = await waitFor(daily, () => kroupelReplay.lastText(), "the daily game's record");
@@ -163,7 +149,7 @@ runPageTest("the page's replays passed", async ({ browser, url }) => {
     const shown = await waitFor(bad, () => !document.getElementById("replay-line").hidden &&
                                 document.getElementById("replay-line").textContent, `the line for ${address}`);
     check(shown.startsWith(said), `${address}: the line says "${shown}"`);
-    if (!address.startsWith("?")) await waitForRow(bad, 6, "MELDANIX");  // and the game starts as ever
+    if (!address.startsWith("?")) await rowShown(bad, 6, "MELDANIX");  // and the game starts as ever
     await bad.close();
   }
 });

@@ -103,8 +103,36 @@ async function startGame(page) {
   return waitForScreen(page, "the board", boardShown);
 }
 
+// Waits for a row that holds text: the screen then; a row that never comes
+// fails the test with what the page shows.
+const rowShown = (page, row, text, timeoutMs = 20000) =>
+  waitForScreen(page, `"${text}" on row ${row}`, screen => rowText(screen, row).includes(text), timeoutMs);
+
+// From a fresh load of the Czech page to its menu: a key starts the page,
+// Enter ends the title.
+async function czechMenu(page) {
+  await page.keyboard.press("x");
+  await rowShown(page, 25, "Stiskni libovolnou kl");
+  await page.keyboard.press("Enter");
+  await rowShown(page, 4, "Kroupel TOBLI - menu :");
+  await page.waitForTimeout(100);
+}
+
+// From the menu, the first board of the fixed fields: down for two to four
+// steps, then left eats a food and hits poison; up to the prompt for the
+// initials.
+async function firstBoardToInitials(page) {
+  await page.keyboard.press("Enter");
+  await rowShown(page, 2, "SKORE:");
+  await page.keyboard.press("ArrowDown");
+  await page.waitForTimeout(700);
+  await page.keyboard.press("ArrowLeft");
+  await rowShown(page, 13, "Tvoje inicialy ?");
+}
+
 // The step clicks the page has sounded so far: one a step of the creature.
 const stepsSoFar = page => page.evaluate(() => kroupelTones.filter(t => t.pitch === 400).length);
 
-module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, findHead, menuShown,
+module.exports = { rowText, textAt, charAt, screenDump, readScreen, waitForScreen, waitForRow, rowShown, czechMenu,
+                   firstBoardToInitials, findHead, menuShown,
                    boardShown, titlePromptShown, START_LINE, ENDED_LINE, startLineShown, ARROWS, freeRun, longestRun, turnAcross, startGame, stepsSoFar };

@@ -6,7 +6,7 @@
 "use strict";
 
 const { check, failOnPageErrors, runPageTest } = require("./page_session.cjs");
-const { rowText, waitForRow } = require("./page_screen.cjs");
+const { rowText, waitForRow, czechMenu, firstBoardToInitials } = require("./page_screen.cjs");
 
 const KEY = "kroupel/best-players";
 const GAMES_KEY = "kroupel/best-games";
@@ -45,17 +45,8 @@ function rowGames(text) {
 // the same, and down then left eats a food and hits poison.
 async function toInitials(page, url) {
   await page.goto(url);
-  await page.keyboard.press("x");  // starts the page
-  if (!(await waitForRow(page, 25, "Stiskni libovolnou kl"))) throw new Error("no title prompt");
-  await page.keyboard.press("Enter");
-  if (!(await waitForRow(page, 4, "Kroupel TOBLI - menu :"))) throw new Error("no menu");
-  await page.waitForTimeout(100);
-  await page.keyboard.press("Enter");
-  if (!(await waitForRow(page, 2, "SKORE:"))) throw new Error("no board");
-  await page.keyboard.press("ArrowDown");
-  await page.waitForTimeout(700);
-  await page.keyboard.press("ArrowLeft");
-  if (!(await waitForRow(page, 13, "Tvoje inicialy ?"))) throw new Error("the result did not enter the table");
+  await czechMenu(page);
+  await firstBoardToInitials(page);
 }
 
 runPageTest("both tabs kept their results", async ({ browser, url }) => {
