@@ -186,13 +186,8 @@ async function phone(browser, url) {
   let screen = await waitForScreen(page, "the board", boardShown);
   check(await offeredKeys(page) === "ArrowLeft ArrowUp ArrowDown ArrowRight Escape",
         `the board offers ${await offeredKeys(page)}`);
-  const route = pathToFood(screen);
-  if (!route) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
   // One key per swipe, however many moves the finger makes.
-  await swipe(cdp, page, route.first);
-  await waitForScreen(page, "the head at the turn",
-                      s => charAt(s, route.turn.column, route.turn.row) === "#".charCodeAt(0), 30000);
-  await swipe(cdp, page, route.second);
+  await swipeToFood(cdp, page, screen);
   const given = await page.evaluate(() => kroupelTouch.swipeKeys());
   check(given === 2, `two swipes gave ${given} keys`);
   screen = await waitForScreen(page, "a food eaten", s => textAt(s, 67, 2, 4) === "0001" || !boardShown(s), 30000);
@@ -284,12 +279,7 @@ async function phone(browser, url) {
   // table keeps the result without a name, and the field lets the focus go.
   await tapKey(page, "Enter");
   screen = await waitForScreen(page, "the second board", boardShown);
-  const again = pathToFood(screen);
-  if (!again) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
-  await swipe(cdp, page, again.first);
-  await waitForScreen(page, "the head at the turn",
-                      s => charAt(s, again.turn.column, again.turn.row) === "#".charCodeAt(0), 30000);
-  await swipe(cdp, page, again.second);
+  await swipeToFood(cdp, page, screen);
   await waitForScreen(page, "the second initials prompt", s => textAt(s, 22, 13, 16) === "Tvoje inicialy ?", 60000);
   await page.waitForFunction(() => document.activeElement && document.activeElement.id === "typed-text");
   await page.keyboard.type("QQ");
@@ -476,6 +466,17 @@ async function padCannotStart(browser, url) {
   await page.keyboard.press("x");
   await waitForScreen(page, "the English title", s => rowText(s, 6).includes("MELDANIX presents:"));
   await context.close();
+}
+
+// Steers the creature on the board shown to a food by two swipes: the
+// first, then the second once the head stands at the turn.
+async function swipeToFood(cdp, page, screen) {
+  const route = pathToFood(screen);
+  if (!route) throw new Error(`no food in reach of one turn on the board:\n${screenDump(screen)}`);
+  await swipe(cdp, page, route.first);
+  await waitForScreen(page, "the head at the turn",
+                      s => charAt(s, route.turn.column, route.turn.row) === "#".charCodeAt(0), 30000);
+  await swipe(cdp, page, route.second);
 }
 
 runPageTest("touch and gamepad on the page: ok", async ({ browser, url }) => {
