@@ -140,6 +140,7 @@ WindowDevice::~WindowDevice() {
 }
 
 void WindowDevice::close_window() {
+    release_window_signals();
     painter_.reset();
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     window_ = nullptr;

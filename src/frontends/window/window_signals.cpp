@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <initializer_list>
 
 namespace kroupel {
 
@@ -13,6 +12,9 @@ namespace {
 
 volatile sig_atomic_t g_signal_came = 0;
 int g_wake_pipe[2] = {-1, -1};
+constexpr int CAUGHT[] = {SIGINT, SIGTERM};
+struct sigaction g_before[2];
+bool g_caught = false;
 
 void on_signal(int) {
     int saved_errno = errno;
@@ -26,17 +28,23 @@ void on_signal(int) {
 
 bool catch_window_signals() {
     if (g_wake_pipe[0] < 0 && pipe2(g_wake_pipe, O_NONBLOCK | O_CLOEXEC) != 0) return false;
-    for (int signal_number : {SIGINT, SIGTERM}) {
+    for (int i = 0; i < 2; ++i) {
         struct sigaction action {};
         action.sa_handler = on_signal;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        struct sigaction before {};
-        sigaction(signal_number, &action, &before);
+        sigaction(CAUGHT[i], &action, &g_before[i]);
         // A signal the program was started to ignore stays ignored.
-        if (before.sa_handler == SIG_IGN) sigaction(signal_number, &before, nullptr);
+        if (g_before[i].sa_handler == SIG_IGN) sigaction(CAUGHT[i], &g_before[i], nullptr);
     }
+    g_caught = true;
     return true;
+}
+
+void release_window_signals() {
+    if (!g_caught) return;
+    for (int i = 0; i < 2; ++i) sigaction(CAUGHT[i], &g_before[i], nullptr);
+    g_caught = false;
 }
 
 int window_signal_fd() { return g_wake_pipe[0]; }

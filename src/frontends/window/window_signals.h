@@ -9,6 +9,8 @@ namespace kroupel {
 
 // Installs the handlers in place of SDL's; false when the pipe cannot be made.
 bool catch_window_signals();
+// The handlers that were there before, for the end of the window.
+void release_window_signals();
 
 // The read end of the pipe: readable once a signal came.
 int window_signal_fd();
